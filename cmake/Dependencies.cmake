@@ -1,0 +1,33 @@
+# Everything comes from Debian packages (scripts/install-deps.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+
+if(NOT TARGET glm::glm)
+    add_library(glm::glm INTERFACE IMPORTED)
+    target_include_directories(glm::glm INTERFACE ${GLM_INCLUDE_DIRS})
+endif()
+
+# Bullet's CMake config gives plain variables; wrap them in one target.
+add_library(ropeshot_bullet INTERFACE)
+target_include_directories(ropeshot_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(ropeshot_bullet INTERFACE BulletDynamics BulletCollision LinearMath)
+if(BULLET_LIBRARY_DIRS)
+    target_link_directories(ropeshot_bullet INTERFACE ${BULLET_LIBRARY_DIRS})
+endif()
+
+if(ROPESHOT_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(ROPESHOT_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

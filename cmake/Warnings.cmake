@@ -1,0 +1,16 @@
+# Strict warnings for our own targets only; third-party headers come in as SYSTEM.
+function(ropeshot_warnings target)
+    target_compile_options(${target} PRIVATE
+        -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+        -Wnon-virtual-dtor -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion
+        -Wimplicit-fallthrough -Werror=return-type)
+endfunction()
+
+# One engine or game library: ropeshot_library(name SOURCES ... DEPS ...)
+function(ropeshot_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    ropeshot_warnings(${name})
+endfunction()
