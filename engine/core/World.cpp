@@ -1,0 +1,501 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+// Compares accumulated fixed time with a little slack, so 50 frames of 0.02 s give exactly 50 steps.
+constexpr double kStepSlack = 1e-9;
+}  // namespace
+
+World::World() {
+    if (!gCurrent) gCurrent = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    routines_.Clear();
+    // Everything, templates included, leaves through the normal hooks before the systems go away.
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    pendingStart_.clear();
+    live_.clear();
+    phaseHandlers_.clear();
+    while (!serviceOrder_.empty()) {
+        serviceOrder_.pop_back();
+    }
+    services_.clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+void World::MakeCurrent() { gCurrent = this; }
+
+GameObject& World::CreateGameObject(std::string_view name, Transform* parent) {
+    auto* go = new GameObject(*this, name, ObjectHome::Scene);
+    go->sceneIndex_ = activeScene_;
+    ++objectCount_;
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+        go->transform_.MarkDirty();
+    } else {
+        roots_.push_back(go);
+    }
+    if (constructionDepth_ > 0) pendingWake_.push_back(go->Id());
+    return *go;
+}
+
+GameObject& World::CreateTemplateObject(std::string_view name, Transform* parent) {
+    auto* go = new GameObject(*this, name, ObjectHome::Template);
+    ++objectCount_;
+    if (parent) {
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+    } else {
+        roots_.push_back(go);
+    }
+    return *go;
+}
+
+void World::OnComponentAttached(Component& c) {
+    GameObject& go = c.gameObject();
+    if (go.IsTemplate()) return;
+    if (constructionDepth_ > 0) {
+        pendingWake_.push_back(go.Id());
+        return;
+    }
+    if (go.ActiveInHierarchy()) WakeComponent(c);
+}
+
+void World::WakeComponent(Component& c) {
+    if (c.Has(Component::kAwoken)) return;
+    c.Set(Component::kAwoken);
+    c.Awake();
+    if (c.Has(Component::kDestroyed) || !c.gameObject().ActiveInHierarchy()) return;
+    if (c.enabled_) EnableComponent(c);
+}
+
+void World::WakeTree(GameObject& root) {
+    if (root.IsTemplate() || !root.ActiveInHierarchy()) return;
+    // Index loops: hooks may add components or children while we walk.
+    for (size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        if (!c.Has(Component::kAwoken)) WakeComponent(c);
+        if (!root.ActiveInHierarchy()) return;
+    }
+    for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
+        WakeTree(root.transform_.children_[i]->gameObject());
+    }
+}
+
+void World::EnableComponent(Component& c) {
+    if (c.Has(Component::kEnabledCalled)) return;
+    c.Set(Component::kEnabledCalled);
+    c.liveIndex_ = live_.size();
+    live_.push_back(&c);
+    if (!c.Has(Component::kStarted) && !c.Has(Component::kStartQueued)) {
+        c.Set(Component::kStartQueued);
+        pendingStart_.emplace_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    if (!c.Has(Component::kEnabledCalled)) return;
+    c.Clear(Component::kEnabledCalled);
+    if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
+        live_[c.liveIndex_] = nullptr;
+        ++liveHoles_;
+    }
+    c.liveIndex_ = SIZE_MAX;
+    c.OnDisable();
+}
+
+void World::ActivationChanged(GameObject& object, bool nowActive) {
+    if (object.IsTemplate() || constructionDepth_ > 0) return;
+    if (nowActive) {
+        for (size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            if (!c.Has(Component::kAwoken)) WakeComponent(c);
+            else if (c.enabled_) EnableComponent(c);
+            if (!object.ActiveInHierarchy()) return;
+        }
+    } else {
+        for (size_t i = 0; i < object.components_.size(); ++i) {
+            Component& c = *object.components_[i];
+            DisableComponent(c);
+            routines_.StopAll(c);
+        }
+    }
+    for (size_t i = 0; i < object.transform_.children_.size(); ++i) {
+        GameObject& child = object.transform_.children_[i]->gameObject();
+        if (child.activeSelf_) ActivationChanged(child, nowActive);
+    }
+}
+
+void World::Reparent(Transform& child, Transform* parent) {
+    GameObject& go = child.gameObject();
+    const bool wasActive = go.ActiveInHierarchy();
+    const ObjectHome home = go.Home();
+    const int scene = go.SceneIndex();
+    if (child.parent_) {
+        child.DetachFromParent();
+    } else {
+        roots_.erase(std::find(roots_.begin(), roots_.end(), &go));
+    }
+    if (parent) {
+        child.parent_ = parent;
+        parent->children_.push_back(&child);
+    } else {
+        go.home_ = home;
+        go.sceneIndex_ = scene;
+        roots_.push_back(&go);
+    }
+    child.MarkDirty();
+    const bool nowActive = go.ActiveInHierarchy();
+    if (wasActive != nowActive) ActivationChanged(go, nowActive);
+}
+
+World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
+
+World::ConstructionScope::~ConstructionScope() {
+    if (--world_.constructionDepth_ > 0) return;
+    // Waking may create more objects (outside any scope now, so they wake at once).
+    std::vector<ObjectId> pending;
+    pending.swap(world_.pendingWake_);
+    for (ObjectId id : pending) {
+        if (auto* go = static_cast<GameObject*>(ObjectTable::Find(id))) world_.WakeTree(*go);
+    }
+}
+
+namespace {
+void CloneTree(World& world, const GameObject& original, Transform* parent, CopyContext& context,
+               std::vector<std::pair<const Component*, Component*>>& pairs, GameObject*& outRoot) {
+    GameObject& copy = world.CreateGameObject(original.Name(), parent);
+    if (!outRoot) outRoot = &copy;
+    context.map[&original] = &copy;
+    copy.SetLayer(original.Layer());
+    copy.SetActive(original.ActiveSelf());
+    const Transform& t = original.transform();
+    copy.transform().SetLocalPositionAndRotation(t.LocalPosition(), t.LocalRotation());
+    copy.transform().SetLocalScale(t.LocalScale());
+    for (const auto& c : original.Components()) {
+        Component* made = copy.AddComponent(c->Type());
+        if (!made) {
+            Log::Error("cannot copy component {} of \"{}\": the type has no default constructor", c->Type().Name(),
+                       original.Name());
+            continue;
+        }
+        made->SetName(c->Name());
+        context.map[c.get()] = made;
+        pairs.emplace_back(c.get(), made);
+    }
+    for (const Transform* child : t.Children()) {
+        CloneTree(world, child->gameObject(), &copy.transform(), context, pairs, outRoot);
+    }
+}
+}  // namespace
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+    ConstructionScope scope(*this);
+    CopyContext context;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    GameObject* root = nullptr;
+    CloneTree(*this, original, parent, context, pairs, root);
+    for (auto& [from, to] : pairs) {
+        from->Type().CopyFields(*from, *to, context);
+        to->enabled_ = from->enabled_;
+    }
+    return *root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    ConstructionScope scope(*this);
+    GameObject& copy = Instantiate(original, parent);
+    copy.transform().SetPositionAndRotation(position, rotation);
+    return copy;
+}
+
+void World::Destroy(Object& target, float delaySeconds) {
+    if (tearingDown_) return;
+    if (delaySeconds > 0) {
+        timedDestroy_.push_back({target.Id(), time_.time_ + static_cast<double>(delaySeconds)});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(&target)) {
+        if (go->destroyed_) return;
+        go->destroyed_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(&target)) {
+        if (c->Has(Component::kDestroyed)) return;
+        c->Set(Component::kDestroyed);
+    }
+    pendingDestroy_.push_back(target.Id());
+}
+
+void World::DestroyImmediate(Object& target) {
+    if (auto* go = dynamic_cast<GameObject*>(&target)) DestroyNow(*go);
+    else if (auto* c = dynamic_cast<Component*>(&target)) DestroyComponentNow(*c);
+}
+
+void World::DestroyNow(GameObject& object) {
+    const ObjectId id = object.Id();
+    object.destroyed_ = true;
+    if (object.ActiveInHierarchy()) ActivationChanged(object, false);
+    // OnDestroy for the whole subtree; hooks may destroy more (queued) but cannot save this tree.
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->destroyed_ = true;
+        order.push_back(go);
+        for (Transform* c : go->transform_.children_) stack.push_back(&c->gameObject());
+    }
+    for (GameObject* go : order) {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            routines_.StopAll(c);
+            if (c.Has(Component::kAwoken)) {
+                c.Clear(Component::kAwoken);
+                c.OnDestroy();
+            }
+        }
+    }
+    if (!ObjectTable::IsAlive(id)) return;
+    if (object.transform_.parent_) {
+        object.transform_.DetachFromParent();
+    } else {
+        auto it = std::find(roots_.begin(), roots_.end(), &object);
+        if (it != roots_.end()) roots_.erase(it);
+    }
+    // Children before parents, so no child outlives the transform it hangs from.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* go = *it;
+        for (const auto& c : go->components_) {
+            if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
+                live_[c->liveIndex_] = nullptr;
+                ++liveHoles_;
+            }
+        }
+        go->transform_.children_.clear();
+        --objectCount_;
+        delete go;
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& go = c.gameObject();
+    DisableComponent(c);
+    routines_.StopAll(c);
+    if (c.Has(Component::kAwoken)) {
+        c.Clear(Component::kAwoken);
+        c.OnDestroy();
+    }
+    auto& list = go.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::ProcessDestruction() {
+    const double now = time_.time_;
+    for (size_t i = 0; i < timedDestroy_.size();) {
+        if (timedDestroy_[i].at <= now + kStepSlack) {
+            if (Object* o = ObjectTable::Find(timedDestroy_[i].target)) Destroy(*o);
+            timedDestroy_[i] = timedDestroy_.back();
+            timedDestroy_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    while (!pendingDestroy_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(pendingDestroy_);
+        for (ObjectId id : batch) {
+            Object* o = ObjectTable::Find(id);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(*c);
+        }
+    }
+}
+
+void World::CompactLive() {
+    if (liveHoles_ == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < live_.size(); ++r) {
+        if (Component* c = live_[r]) {
+            c->liveIndex_ = w;
+            live_[w++] = c;
+        }
+    }
+    live_.resize(w);
+    liveHoles_ = 0;
+}
+
+void World::RunStarts() {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i].Get();
+        if (!c || c->Has(Component::kStarted)) continue;
+        if (!c->IsActiveAndEnabled() || c->Has(Component::kDestroyed)) {
+            pendingStart_.push_back(batch[i]);  // starts when it is first active and enabled at a frame start
+            continue;
+        }
+        c->Set(Component::kStarted);
+        c->Clear(Component::kStartQueued);
+        c->Start();
+    }
+}
+
+void World::ForEachLive(uint32_t skipFlag, void (Component::*hook)()) {
+    constexpr uint32_t kBlocked = Component::kDestroyed;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || !c->Has(Component::kStarted) || (c->flags_ & (skipFlag | kBlocked)) != 0) continue;
+        (c->*hook)();
+    }
+}
+
+void World::RunFixedStep() {
+    time_.inFixedStep_ = true;
+    time_.fixedTime_ += static_cast<double>(time_.fixedDeltaTime_);
+    ForEachLive(Component::kNoFixedUpdate, &Component::FixedUpdate);
+    RunPhase(FramePhase::FixedStep, time_.fixedDeltaTime_);
+    time_.inFixedStep_ = false;
+}
+
+void World::RunPhase(FramePhase phase, float dt) {
+    // By index and re-checked: a handler may add or remove handlers.
+    for (size_t i = 0; i < phaseHandlers_.size(); ++i) {
+        if (phaseHandlers_[i].phase != phase) continue;
+        PhaseHandler h = phaseHandlers_[i].handler;
+        h(dt);
+    }
+}
+
+int World::AddPhaseHandler(FramePhase phase, PhaseHandler handler) {
+    const int key = nextPhaseKey_++;
+    phaseHandlers_.push_back({key, phase, std::move(handler)});
+    return key;
+}
+
+void World::RemovePhaseHandler(int key) {
+    std::erase_if(phaseHandlers_, [key](const PhaseEntry& e) { return e.key == key; });
+}
+
+void World::Tick(float realDeltaSeconds) {
+    Time& t = time_;
+    ++t.frameCount_;
+    t.unscaledDeltaTime_ = std::clamp(realDeltaSeconds, 0.0f, Time::kMaximumDeltaTime);
+    t.deltaTime_ = t.unscaledDeltaTime_ * t.timeScale_;
+    t.unscaledTime_ += static_cast<double>(t.unscaledDeltaTime_);
+    t.time_ += static_cast<double>(t.deltaTime_);
+    routines_.SetClock(t.time_, t.frameCount_);
+
+    RunStarts();
+    RunPhase(FramePhase::Input, t.deltaTime_);
+
+    t.fixedAccumulator_ += static_cast<double>(t.deltaTime_);
+    const double step = static_cast<double>(t.fixedDeltaTime_);
+    while (t.fixedAccumulator_ + kStepSlack >= step) {
+        t.fixedAccumulator_ -= step;
+        RunFixedStep();
+    }
+    if (t.fixedAccumulator_ < 0) t.fixedAccumulator_ = 0;
+
+    ForEachLive(Component::kNoUpdate, &Component::Update);
+    routines_.ResumeDue(t.time_, t.frameCount_);
+    RunPhase(FramePhase::Tweens, t.deltaTime_);
+    RunPhase(FramePhase::Animation, t.deltaTime_);
+    ForEachLive(Component::kNoLateUpdate, &Component::LateUpdate);
+
+    ProcessDestruction();
+    if (pendingScene_ >= 0) {
+        const int index = pendingScene_;
+        pendingScene_ = -1;
+        LoadSceneNow(index);
+    }
+    CompactLive();
+    RunPhase(FramePhase::Render, t.deltaTime_);
+}
+
+void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+
+void World::UnloadActiveScene() {
+    std::vector<ObjectId> doomed;
+    for (GameObject* go : roots_) {
+        if (go->home_ == ObjectHome::Scene) doomed.push_back(go->Id());
+    }
+    for (ObjectId id : doomed) {
+        if (auto* go = static_cast<GameObject*>(ObjectTable::Find(id))) DestroyNow(*go);
+    }
+    ProcessDestruction();
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+    if (!sceneLoader_) {
+        Log::Error("no scene loader is set; cannot load scene {}", buildIndex);
+        return false;
+    }
+    UnloadActiveScene();
+    activeScene_ = buildIndex;
+    return sceneLoader_(*this, buildIndex);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    Transform& root = object.transform().Root();
+    if (&root != &object.transform()) {
+        Log::Warning("DontDestroyOnLoad applies to root objects; keeping the root of \"{}\"", object.Name());
+    }
+    if (root.gameObject().home_ == ObjectHome::Scene) root.gameObject().home_ = ObjectHome::Persistent;
+}
+
+void World::SetApplicationPaused(bool paused) {
+    paused_ = paused;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        if (Component* c = live_[i]) c->OnApplicationPause(paused);
+    }
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (GameObject* go : roots_) {
+        if (go->home_ != ObjectHome::Template) out.push_back(go);
+    }
+    return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    std::vector<const Transform*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        if ((*it)->home_ != ObjectHome::Template) stack.push_back(&(*it)->transform_);
+    }
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->gameObject();
+        if (!go.ActiveSelf() || go.IsDestroyed()) continue;
+        if (go.Name() == name) return &go;
+        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+void Destroy(Object& target, float delaySeconds) {
+    if (auto* go = dynamic_cast<GameObject*>(&target)) go->world().Destroy(target, delaySeconds);
+    else if (auto* c = dynamic_cast<Component*>(&target)) c->world().Destroy(target, delaySeconds);
+    else if (World* w = World::Current()) w->Destroy(target, delaySeconds);
+}
+
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+    return original.world().Instantiate(original, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/routine/Routine.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.parent) {
+        p.wait->leaf = p.parent;
+        return p.parent;
+    }
+    if (p.wait) p.wait->done = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("a routine stopped on an exception: {}", e.what());
+    } catch (...) {
+        Log::Error("a routine stopped on an unknown exception");
+    }
+}
+
+namespace {
+void SuspendUntil(Routine::Handle h, double wake) {
+    RoutineWait& w = *h.promise().wait;
+    w.wakeTime = wake;
+    w.earliestFrame = w.scheduler->Frame() + 1;
+    w.until = nullptr;
+}
+}  // namespace
+
+void Wait::await_suspend(Routine::Handle h) const noexcept {
+    SuspendUntil(h, h.promise().wait->scheduler->Now() + static_cast<double>(seconds));
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    SuspendUntil(h, h.promise().wait->scheduler->Now());
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    SuspendUntil(h, h.promise().wait->scheduler->Now());
+    h.promise().wait->until = predicate;
+}
+
+}  // namespace engine
