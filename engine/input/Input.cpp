@@ -1,0 +1,53 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Input::Input(World& world) : world_(world) {
+    phaseKey_ = world_.AddPhaseHandler(FramePhase::Input, [this](float) { BeginFrame(); });
+}
+
+Input::~Input() { world_.RemovePhaseHandler(phaseKey_); }
+
+void Input::QueueDown(glm::vec2 screen) { queue_.push_back({Kind::Down, screen, true}); }
+void Input::QueueMove(glm::vec2 screen) { queue_.push_back({Kind::Move, screen, true}); }
+void Input::QueueUp() { queue_.push_back({Kind::Up, {}, false}); }
+void Input::QueueUp(glm::vec2 screen) { queue_.push_back({Kind::Up, screen, true}); }
+
+void Input::BeginFrame() {
+    pressedThisFrame_ = false;
+    releasedThisFrame_ = false;
+    movedThisFrame_ = false;
+    // A press and a release inside one frame are both seen: the release is held back to the next frame, so
+    // a quick tap still gives a frame with the button down.
+    std::vector<Queued> later;
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        const Queued& e = queue_[i];
+        if (e.kind == Kind::Up && pressedThisFrame_) {
+            later.assign(queue_.begin() + static_cast<std::ptrdiff_t>(i), queue_.end());
+            break;
+        }
+        if (e.hasPosition) {
+            movedThisFrame_ = movedThisFrame_ || e.position != position_;
+            position_ = e.position;
+        }
+        switch (e.kind) {
+            case Kind::Down:
+                if (!held_) pressedThisFrame_ = true;
+                held_ = true;
+                break;
+            case Kind::Move: break;
+            case Kind::Up:
+                if (held_) releasedThisFrame_ = true;
+                held_ = false;
+                break;
+        }
+    }
+    queue_.swap(later);
+    if (pressedThisFrame_) phase_ = TouchPhase::Began;
+    else if (releasedThisFrame_) phase_ = TouchPhase::Ended;
+    else if (held_) phase_ = movedThisFrame_ ? TouchPhase::Moved : TouchPhase::Stationary;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class World;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One pointer model fed by the mouse, by touches and by the automation script. Positions are screen
+// pixels with the origin at the bottom left (y up), in the size ScreenSize() reports. Sources queue
+// events at any time; the Input phase of the frame applies them, so "this frame" flags hold for exactly
+// one frame.
+class Input {
+public:
+    explicit Input(World& world);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // What game code reads.
+    bool GetMouseButtonDown(int button = 0) const { return button == 0 && pressedThisFrame_; }
+    bool GetMouseButton(int button = 0) const { return button == 0 && held_; }
+    bool GetMouseButtonUp(int button = 0) const { return button == 0 && releasedThisFrame_; }
+    glm::vec2 MousePosition() const { return position_; }
+    int TouchCount() const { return held_ || releasedThisFrame_ ? 1 : 0; }
+    TouchPhase PrimaryTouchPhase() const { return phase_; }
+
+    glm::vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+    // What sources call.
+    void QueueDown(glm::vec2 screen);
+    void QueueMove(glm::vec2 screen);
+    void QueueUp();
+    void QueueUp(glm::vec2 screen);
+
+    // Applies queued events; the Input phase calls it once per frame.
+    void BeginFrame();
+
+private:
+    enum class Kind { Down, Move, Up };
+    struct Queued {
+        Kind kind;
+        glm::vec2 position;
+        bool hasPosition;
+    };
+
+    World& world_;
+    int phaseKey_ = 0;
+    std::vector<Queued> queue_;
+    glm::vec2 position_{0.0f};
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    bool held_ = false;
+    bool pressedThisFrame_ = false;
+    bool releasedThisFrame_ = false;
+    bool movedThisFrame_ = false;
+    TouchPhase phase_ = TouchPhase::Ended;
+};
+
+}  // namespace engine
