@@ -14,17 +14,19 @@ void Input::QueueDown(glm::vec2 screen) { queue_.push_back({Kind::Down, screen, 
 void Input::QueueMove(glm::vec2 screen) { queue_.push_back({Kind::Move, screen, true}); }
 void Input::QueueUp() { queue_.push_back({Kind::Up, {}, false}); }
 void Input::QueueUp(glm::vec2 screen) { queue_.push_back({Kind::Up, screen, true}); }
+void Input::QueueCancel() { queue_.push_back({Kind::Cancel, {}, false}); }
 
 void Input::BeginFrame() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     movedThisFrame_ = false;
+    canceledThisFrame_ = false;
     // A press and a release inside one frame are both seen: the release is held back to the next frame, so
     // a quick tap still gives a frame with the button down.
     std::vector<Queued> later;
     for (size_t i = 0; i < queue_.size(); ++i) {
         const Queued& e = queue_[i];
-        if (e.kind == Kind::Up && pressedThisFrame_) {
+        if ((e.kind == Kind::Up || e.kind == Kind::Cancel) && pressedThisFrame_) {
             later.assign(queue_.begin() + static_cast<std::ptrdiff_t>(i), queue_.end());
             break;
         }
@@ -39,14 +41,18 @@ void Input::BeginFrame() {
                 break;
             case Kind::Move: break;
             case Kind::Up:
-                if (held_) releasedThisFrame_ = true;
+            case Kind::Cancel:
+                if (held_) {
+                    releasedThisFrame_ = true;
+                    canceledThisFrame_ = e.kind == Kind::Cancel;
+                }
                 held_ = false;
                 break;
         }
     }
     queue_.swap(later);
     if (pressedThisFrame_) phase_ = TouchPhase::Began;
-    else if (releasedThisFrame_) phase_ = TouchPhase::Ended;
+    else if (releasedThisFrame_) phase_ = canceledThisFrame_ ? TouchPhase::Canceled : TouchPhase::Ended;
     else if (held_) phase_ = movedThisFrame_ ? TouchPhase::Moved : TouchPhase::Stationary;
 }
 

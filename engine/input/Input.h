@@ -28,6 +28,11 @@ public:
     glm::vec2 MousePosition() const { return position_; }
     int TouchCount() const { return held_ || releasedThisFrame_ ? 1 : 0; }
     TouchPhase PrimaryTouchPhase() const { return phase_; }
+    // The position changed during this frame's events (pressed or not: a mouse hovers).
+    bool MovedThisFrame() const { return movedThisFrame_; }
+    // The press ended this frame by a cancel, not a release: GetMouseButtonUp holds too, the phase is
+    // Canceled, and interface elements get the up but no click.
+    bool CanceledThisFrame() const { return canceledThisFrame_; }
 
     glm::vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
@@ -37,12 +42,14 @@ public:
     void QueueMove(glm::vec2 screen);
     void QueueUp();
     void QueueUp(glm::vec2 screen);
+    // The system took the touch away (focus lost, gesture stolen): ends a press without a click.
+    void QueueCancel();
 
     // Applies queued events; the Input phase calls it once per frame.
     void BeginFrame();
 
 private:
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Cancel };
     struct Queued {
         Kind kind;
         glm::vec2 position;
@@ -58,6 +65,7 @@ private:
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
     bool movedThisFrame_ = false;
+    bool canceledThisFrame_ = false;
     TouchPhase phase_ = TouchPhase::Ended;
 };
 
