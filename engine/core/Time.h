@@ -10,6 +10,9 @@ class Time {
 public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+    // Game time is a sum of float frame deltas, so deadlines ("after 0.5 s") compare with this much slack:
+    // 25 frames of 0.02f add up to 0.49999999 s, which must count as 0.5 s. Far below any frame's length.
+    static constexpr double kDeadlineSlack = 1e-5;
 
     float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }

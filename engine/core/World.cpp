@@ -305,7 +305,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::ProcessDestruction() {
     const double now = time_.time_;
     for (size_t i = 0; i < timedDestroy_.size();) {
-        if (timedDestroy_[i].at <= now + kStepSlack) {
+        if (timedDestroy_[i].at <= now + Time::kDeadlineSlack) {
             if (Object* o = ObjectTable::Find(timedDestroy_[i].target)) Destroy(*o);
             timedDestroy_[i] = timedDestroy_.back();
             timedDestroy_.pop_back();

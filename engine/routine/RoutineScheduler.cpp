@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/Component.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ void RoutineScheduler::ResumeDue(double now, uint64_t frame) {
             continue;
         }
         const RoutineWait& w = *e.wait;
-        if (frame < w.earliestFrame || now < w.wakeTime) continue;
+        if (frame < w.earliestFrame || now + Time::kDeadlineSlack < w.wakeTime) continue;
         if (w.until && !w.until()) continue;
         Run(e);
     }
