@@ -22,8 +22,11 @@ uint64_t NextVersion() {
 
 void Transform::MarkDirty() {
     const uint64_t v = NextVersion();
+    dirty_ = true;
+    version_ = v;
+    if (children_.empty()) return;  // most writes: no walk, no allocation
     // Iterative: deep chains (rope links are siblings, but nested UI can be deep) must not recurse far.
-    std::vector<Transform*> stack{this};
+    std::vector<Transform*> stack(children_.begin(), children_.end());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -151,11 +154,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("cannot parent \"{}\" under its own descendant \"{}\"", owner_.Name(), parent->owner_.Name());
         return;
     }
+    if (owner_.dying_) {
+        Log::Error("cannot move \"{}\": it is being destroyed", owner_.Name());
+        return;
+    }
     const glm::vec3 p = Position();
     const glm::quat r = Rotation();
+    const glm::vec3 s = LossyScale();
     owner_.world().Reparent(*this, parent);
-    if (worldPositionStays) SetPositionAndRotation(p, r);
-    else MarkDirty();
+    if (!worldPositionStays) return;
+    // The scale that keeps the world size, as far as a per-axis scale can under the new parent's.
+    const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+    for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.0f ? s[i] / ps[i] : s[i];
+    SetPositionAndRotation(p, r);
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

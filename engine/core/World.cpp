@@ -86,10 +86,12 @@ void World::WakeTree(GameObject& root) {
     for (size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
         if (!c.Has(Component::kAwoken)) WakeComponent(c);
+        else if (c.enabled_) EnableComponent(c);
         if (!root.ActiveInHierarchy()) return;
     }
     for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
-        WakeTree(root.transform_.children_[i]->gameObject());
+        GameObject& child = root.transform_.children_[i]->gameObject();
+        if (child.activeSelf_) WakeTree(child);
     }
 }
 
@@ -117,30 +119,29 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::ActivationChanged(GameObject& object, bool nowActive) {
-    if (object.IsTemplate() || constructionDepth_ > 0) return;
     if (nowActive) {
-        for (size_t i = 0; i < object.components_.size(); ++i) {
-            Component& c = *object.components_[i];
-            if (!c.Has(Component::kAwoken)) WakeComponent(c);
-            else if (c.enabled_) EnableComponent(c);
-            if (!object.ActiveInHierarchy()) return;
-        }
-    } else {
-        for (size_t i = 0; i < object.components_.size(); ++i) {
-            Component& c = *object.components_[i];
-            DisableComponent(c);
-            routines_.StopAll(c);
-        }
+        // Inside a construction scope, waking waits for the scope to close, in hierarchy order with the rest.
+        if (constructionDepth_ > 0) pendingWake_.push_back(object.Id());
+        else WakeTree(object);
+        return;
+    }
+    // Every descendant, inactive ones too: a hook may have deactivated one before this walk reached it.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (object.ActiveInHierarchy() && !object.IsTemplate()) return;  // a hook turned it back on
+        Component& c = *object.components_[i];
+        DisableComponent(c);
+        routines_.StopAll(c);
     }
     for (size_t i = 0; i < object.transform_.children_.size(); ++i) {
-        GameObject& child = object.transform_.children_[i]->gameObject();
-        if (child.activeSelf_) ActivationChanged(child, nowActive);
+        ActivationChanged(object.transform_.children_[i]->gameObject(), false);
     }
 }
 
+bool World::LiveAndActive(const GameObject& object) { return object.ActiveInHierarchy() && !object.IsTemplate(); }
+
 void World::Reparent(Transform& child, Transform* parent) {
     GameObject& go = child.gameObject();
-    const bool wasActive = go.ActiveInHierarchy();
+    const bool wasActive = LiveAndActive(go);
     const ObjectHome home = go.Home();
     const int scene = go.SceneIndex();
     if (child.parent_) {
@@ -157,7 +158,7 @@ void World::Reparent(Transform& child, Transform* parent) {
         roots_.push_back(&go);
     }
     child.MarkDirty();
-    const bool nowActive = go.ActiveInHierarchy();
+    const bool nowActive = LiveAndActive(go);
     if (wasActive != nowActive) ActivationChanged(go, nowActive);
 }
 
@@ -173,45 +174,50 @@ World::ConstructionScope::~ConstructionScope() {
     }
 }
 
-namespace {
-void CloneTree(World& world, const GameObject& original, Transform* parent, CopyContext& context,
-               std::vector<std::pair<const Component*, Component*>>& pairs, GameObject*& outRoot) {
-    GameObject& copy = world.CreateGameObject(original.Name(), parent);
-    if (!outRoot) outRoot = &copy;
-    context.map[&original] = &copy;
-    copy.SetLayer(original.Layer());
-    copy.SetActive(original.ActiveSelf());
-    const Transform& t = original.transform();
-    copy.transform().SetLocalPositionAndRotation(t.LocalPosition(), t.LocalRotation());
-    copy.transform().SetLocalScale(t.LocalScale());
-    for (const auto& c : original.Components()) {
-        Component* made = copy.AddComponent(c->Type());
-        if (!made) {
-            Log::Error("cannot copy component {} of \"{}\": the type has no default constructor", c->Type().Name(),
-                       original.Name());
-            continue;
-        }
-        made->SetName(c->Name());
-        context.map[c.get()] = made;
-        pairs.emplace_back(c.get(), made);
-    }
-    for (const Transform* child : t.Children()) {
-        CloneTree(world, child->gameObject(), &copy.transform(), context, pairs, outRoot);
-    }
-}
-}  // namespace
-
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     ConstructionScope scope(*this);
-    CopyContext context;
+    // The source tree is listed before anything is made: the new parent may lie inside it.
+    struct Node {
+        const GameObject* original;
+        size_t parent;
+    };
+    std::vector<Node> nodes{{&original, 0}};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (const Transform* child : nodes[i].original->transform().Children()) nodes.push_back({&child->gameObject(), i});
+    }
+    std::vector<GameObject*> copies(nodes.size());
     std::vector<std::pair<const Component*, Component*>> pairs;
-    GameObject* root = nullptr;
-    CloneTree(*this, original, parent, context, pairs, root);
+    CopyContext context;
+    context.map.reserve(nodes.size() * 3);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const GameObject& from = *nodes[i].original;
+        GameObject& copy = CreateGameObject(from.Name(), i == 0 ? parent : &copies[nodes[i].parent]->transform());
+        copies[i] = &copy;
+        context.map[&from] = &copy;
+        copy.layer_ = from.layer_;
+        copy.SetActive(from.ActiveSelf());
+        Transform& t = copy.transform_;
+        t.localPosition_ = from.transform_.localPosition_;
+        t.localRotation_ = from.transform_.localRotation_;
+        t.localScale_ = from.transform_.localScale_;
+        t.MarkDirty();
+        for (const auto& c : from.Components()) {
+            Component* made = copy.AddComponent(c->Type());
+            if (!made) {
+                Log::Error("cannot copy component {} of \"{}\": the type has no default constructor", c->Type().Name(),
+                           from.Name());
+                continue;
+            }
+            made->SetName(c->Name());
+            context.map[c.get()] = made;
+            pairs.emplace_back(c.get(), made);
+        }
+    }
     for (auto& [from, to] : pairs) {
         from->Type().CopyFields(*from, *to, context);
         to->enabled_ = from->enabled_;
     }
-    return *root;
+    return *copies[0];
 }
 
 GameObject& World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
@@ -231,6 +237,7 @@ void World::Destroy(Object& target, float delaySeconds) {
     if (auto* go = dynamic_cast<GameObject*>(&target)) {
         if (go->destroyed_) return;
         go->destroyed_ = true;
+        MarkDoomed(*go);
     } else if (auto* c = dynamic_cast<Component*>(&target)) {
         if (c->Has(Component::kDestroyed)) return;
         c->Set(Component::kDestroyed);
@@ -243,31 +250,56 @@ void World::DestroyImmediate(Object& target) {
     else if (auto* c = dynamic_cast<Component*>(&target)) DestroyComponentNow(*c);
 }
 
-void World::DestroyNow(GameObject& object) {
-    const ObjectId id = object.Id();
-    object.destroyed_ = true;
-    if (object.ActiveInHierarchy()) ActivationChanged(object, false);
-    // OnDestroy for the whole subtree; hooks may destroy more (queued) but cannot save this tree.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&object};
+void World::MarkDoomed(GameObject& object) {
+    // From Destroy to the end of the frame a doomed component gets no more Start or frame hooks.
+    for (auto& c : object.components_) c->Set(Component::kDestroyed);
+    for (Transform* child : object.transform_.children_) MarkDoomed(child->gameObject());
+}
+
+void World::CollectDying(GameObject& root, std::vector<GameObject*>& order) {
+    std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
-        go->destroyed_ = true;
-        order.push_back(go);
-        for (Transform* c : go->transform_.children_) stack.push_back(&c->gameObject());
+        if (!go->dying_) {
+            go->dying_ = true;
+            go->destroyed_ = true;
+            order.push_back(go);
+        }
+        const auto& children = go->transform_.children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    for (GameObject* go : order) {
-        for (size_t i = 0; i < go->components_.size(); ++i) {
-            Component& c = *go->components_[i];
-            routines_.StopAll(c);
-            if (c.Has(Component::kAwoken)) {
-                c.Clear(Component::kAwoken);
-                c.OnDestroy();
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object.dying_) return;  // already going, with the tree it belongs to
+    // Hierarchy order: OnDisable for the whole tree, then OnDestroy. Objects that hooks hang under the dying
+    // tree are collected on the next pass and go with it.
+    std::vector<GameObject*> order;
+    size_t hooked = 0;
+    for (CollectDying(object, order); hooked < order.size(); CollectDying(object, order)) {
+        const size_t end = order.size();
+        for (size_t i = hooked; i < end; ++i) {
+            GameObject& go = *order[i];
+            for (size_t k = 0; k < go.components_.size(); ++k) {
+                Component& c = *go.components_[k];
+                c.Set(Component::kDestroyed);
+                DisableComponent(c);
             }
         }
+        for (size_t i = hooked; i < end; ++i) {
+            GameObject& go = *order[i];
+            for (size_t k = 0; k < go.components_.size(); ++k) {
+                Component& c = *go.components_[k];
+                routines_.StopAll(c);
+                if (c.Has(Component::kAwoken)) {
+                    c.Clear(Component::kAwoken);
+                    c.OnDestroy();
+                }
+            }
+        }
+        hooked = end;
     }
-    if (!ObjectTable::IsAlive(id)) return;
     if (object.transform_.parent_) {
         object.transform_.DetachFromParent();
     } else {
@@ -278,6 +310,7 @@ void World::DestroyNow(GameObject& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* go = *it;
         for (const auto& c : go->components_) {
+            routines_.StopAll(*c);
             if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
                 live_[c->liveIndex_] = nullptr;
                 ++liveHoles_;
@@ -291,6 +324,8 @@ void World::DestroyNow(GameObject& object) {
 
 void World::DestroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
+    if (go.dying_) return;  // goes with its object
+    c.Set(Component::kDestroyed);
     DisableComponent(c);
     routines_.StopAll(c);
     if (c.Has(Component::kAwoken)) {
@@ -372,12 +407,15 @@ void World::RunFixedStep() {
 }
 
 void World::RunPhase(FramePhase phase, float dt) {
-    // By index and re-checked: a handler may add or remove handlers.
+    // By index and re-checked: a handler may add or remove handlers. Removal only blanks the key while a
+    // phase runs, so no entry shifts under the loop.
+    ++phaseDepth_;
     for (size_t i = 0; i < phaseHandlers_.size(); ++i) {
-        if (phaseHandlers_[i].phase != phase) continue;
+        if (phaseHandlers_[i].phase != phase || phaseHandlers_[i].key == 0) continue;
         PhaseHandler h = phaseHandlers_[i].handler;
         h(dt);
     }
+    if (--phaseDepth_ == 0) std::erase_if(phaseHandlers_, [](const PhaseEntry& e) { return e.key == 0; });
 }
 
 int World::AddPhaseHandler(FramePhase phase, PhaseHandler handler) {
@@ -387,7 +425,11 @@ int World::AddPhaseHandler(FramePhase phase, PhaseHandler handler) {
 }
 
 void World::RemovePhaseHandler(int key) {
-    std::erase_if(phaseHandlers_, [key](const PhaseEntry& e) { return e.key == key; });
+    if (key == 0) return;
+    for (PhaseEntry& e : phaseHandlers_) {
+        if (e.key == key) e.key = 0;
+    }
+    if (phaseDepth_ == 0) std::erase_if(phaseHandlers_, [](const PhaseEntry& e) { return e.key == 0; });
 }
 
 void World::Tick(float realDeltaSeconds) {

@@ -120,12 +120,15 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void ActivationChanged(GameObject& object, bool nowActive);
+    static bool LiveAndActive(const GameObject& object);
     void Reparent(Transform& child, Transform* parent);
     void RunStarts();
     void RunFixedStep();
     void ForEachLive(uint32_t skipFlag, void (Component::*hook)());
     void ProcessDestruction();
     void DestroyNow(GameObject& object);
+    void MarkDoomed(GameObject& object);
+    static void CollectDying(GameObject& root, std::vector<GameObject*>& order);
     void DestroyComponentNow(Component& c);
     void CompactLive();
     void RunPhase(FramePhase phase, float dt);
@@ -154,8 +157,9 @@ private:
         FramePhase phase;
         PhaseHandler handler;
     };
-    std::vector<PhaseEntry> phaseHandlers_;
+    std::vector<PhaseEntry> phaseHandlers_;  // key 0: removed while a phase ran
     int nextPhaseKey_ = 1;
+    int phaseDepth_ = 0;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
