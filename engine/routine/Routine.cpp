@@ -10,7 +10,7 @@ namespace engine {
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
-    if (p.parent) {
+    if (p.parent && !(p.wait && p.wait->failed)) {
         p.wait->leaf = p.parent;
         return p.parent;
     }
@@ -19,6 +19,8 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
+    // The awaiting routines stop too: they must not carry on as if the step they waited for had succeeded.
+    if (wait) wait->failed = true;
     try {
         throw;
     } catch (const std::exception& e) {

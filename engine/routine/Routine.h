@@ -17,6 +17,7 @@ struct RoutineWait {
     std::function<bool()> until;    // WaitUntil
     std::coroutine_handle<> leaf;   // the innermost routine to resume
     bool done = false;
+    bool failed = false;            // an exception ended a routine of the chain: the whole chain stops
     RoutineScheduler* scheduler = nullptr;
 };
 

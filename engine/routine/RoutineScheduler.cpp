@@ -67,7 +67,9 @@ void RoutineScheduler::Clear() {
 
 void RoutineScheduler::ResumeDue(double now, uint64_t frame) {
     SetClock(now, frame);
-    // Routines started during this phase ran already; they are resumed from the next frame.
+    // Routines started during this phase ran already; they are resumed from the next frame. The depth also
+    // covers WaitUntil predicates, which may stop routines: nothing is removed until the loop is over.
+    ++depth_;
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
@@ -79,8 +81,10 @@ void RoutineScheduler::ResumeDue(double now, uint64_t frame) {
         const RoutineWait& w = *e.wait;
         if (frame < w.earliestFrame || now + Time::kDeadlineSlack < w.wakeTime) continue;
         if (w.until && !w.until()) continue;
+        if (e.stopped) continue;  // its own predicate stopped it
         Run(e);
     }
+    --depth_;
     Compact();
 }
 
