@@ -92,7 +92,8 @@ void EventSystem::Process() {
         }
     }
 
-    if (input_.MovedThisFrame() && hit && hit->interactable) {
+    // A press lands where it lands: arriving there is not a move.
+    if (input_.MovedThisFrame() && !input_.GetMouseButtonDown() && hit && hit->interactable) {
         if (GameObject* mover = FindTarget(hit->object, [](const Component& c) {
                 return dynamic_cast<const PointerMoveHandler*>(&c) != nullptr;
             })) {

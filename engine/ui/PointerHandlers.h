@@ -26,7 +26,8 @@ struct PointerEventData {
 //  - Down: on a press, to the target under the pointer. That object becomes the press object.
 //  - Up: on the release, to the press object, wherever the pointer is then.
 //  - Click: on the release, to the press object when the target under the pointer is still that object.
-//  - Move: when the pointer moves, to the nearest object up from the hit that implements Move.
+//  - Move: when the pointer moves (other than onto a press), to the nearest object up from the hit that
+//    implements Move.
 // Nothing is delivered under a CanvasGroup that is not interactable, or to an inactive object or a
 // disabled component.
 class PointerDownHandler {
