@@ -102,7 +102,9 @@ bool ReadColor(const nlohmann::json& value, Color& out, FieldReader& reader) {
 }  // namespace detail
 
 void FieldCodec<LayerMask>::Read(const nlohmann::json& v, LayerMask& out, FieldReader& r) {
-    if (v.is_number_unsigned() && v.get<uint64_t>() <= 0xffffffffu) {
+    // Values built in code are signed even when non-negative; files parse them as unsigned.
+    if (v.is_number_integer() && !(v.is_number_unsigned() ? v.get<uint64_t>() > 0xffffffffu
+                                                          : v.get<int64_t>() < 0 || v.get<int64_t>() > 0xffffffff)) {
         out.bits = static_cast<uint32_t>(v.get<uint64_t>());
         return;
     }

@@ -62,26 +62,29 @@ template <typename I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
 struct FieldCodec<I> {
     static std::string TypeName() { return "integer"; }
-    static void Read(const nlohmann::json& v, I& out, FieldReader& r) {
+    static void Read(const nlohmann::json& v, I& out, FieldReader& r) { TryRead(v, out, r); }
+    // Leaves `out` alone and reports when the value is not an integer that fits.
+    static bool TryRead(const nlohmann::json& v, I& out, FieldReader& r) {
         if (v.is_number_integer()) {
             if (v.is_number_unsigned()) {
                 const auto u = v.get<uint64_t>();
                 if (u <= static_cast<uint64_t>(std::numeric_limits<I>::max())) {
                     out = static_cast<I>(u);
-                    return;
+                    return true;
                 }
             } else {
                 const auto s = v.get<int64_t>();
-                if (s >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
-                    (s < 0 || static_cast<uint64_t>(s) <= static_cast<uint64_t>(std::numeric_limits<I>::max()))) {
+                if ((s < 0 && std::is_signed_v<I> && s >= static_cast<int64_t>(std::numeric_limits<I>::min())) ||
+                    (s >= 0 && static_cast<uint64_t>(s) <= static_cast<uint64_t>(std::numeric_limits<I>::max()))) {
                     out = static_cast<I>(s);
-                    return;
+                    return true;
                 }
             }
             r.Error(fmt::format("integer {} is out of range", v.dump()));
         } else {
             detail::ReportWrongType(r, "an integer", v);
         }
+        return false;
     }
 };
 
@@ -157,24 +160,32 @@ struct FieldCodec<E> {
     static std::string TypeName() { return "enumeration"; }
     static void Read(const nlohmann::json& v, E& out, FieldReader& r) {
         using U = std::underlying_type_t<E>;
+        U raw{};
         if constexpr (NamedEnum<E>) {
+            std::string known;
+            for (const auto& entry : EnumNames(E{})) known += (known.empty() ? "" : ", ") + std::string(entry.first);
             if (v.is_string()) {
                 const auto name = v.get<std::string>();
-                std::string known;
                 for (const auto& [n, value] : EnumNames(E{})) {
                     if (name == n) {
                         out = value;
                         return;
                     }
-                    known += known.empty() ? n : std::string(", ") + n;
                 }
                 r.Error(fmt::format("unknown value \"{}\" (expected one of: {})", name, known));
                 return;
             }
+            if (!FieldCodec<U>::TryRead(v, raw, r)) return;
+            for (const auto& entry : EnumNames(E{})) {
+                if (static_cast<U>(entry.second) == raw) {
+                    out = entry.second;
+                    return;
+                }
+            }
+            r.Error(fmt::format("unknown value {} (expected one of: {})", v.dump(), known));
+        } else {
+            if (FieldCodec<U>::TryRead(v, raw, r)) out = static_cast<E>(raw);
         }
-        U raw{};
-        FieldCodec<U>::Read(v, raw, r);
-        if (v.is_number_integer()) out = static_cast<E>(raw);
     }
 };
 
