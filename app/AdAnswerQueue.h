@@ -1,0 +1,27 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "app/Script.h"
+
+namespace ropeshot {
+
+// The answers the script has lined up for the ad stand-in, oldest first; each request takes one. With the
+// queue empty the stand-in answers by its own settings.
+class AdAnswerQueue {
+public:
+    void Push(AdAnswer answer) { answers_.push_back(answer); }
+    std::optional<AdAnswer> Take() {
+        if (answers_.empty()) return std::nullopt;
+        const AdAnswer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    size_t Size() const { return answers_.size(); }
+
+private:
+    std::deque<AdAnswer> answers_;
+};
+
+}  // namespace ropeshot

@@ -1,0 +1,213 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <random>
+
+#include "app/Registration.h"
+#include "app/ScriptPlayer.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Journal.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
+
+namespace ropeshot {
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+// A frame clock summed from float deltas lands a hair short of the decimal --seconds.
+constexpr double kClockSlack = 1e-4;
+
+const char* LogPrefix(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::Info: return "";
+        case engine::LogLevel::Warning: return "warning: ";
+        case engine::LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+
+uint64_t FreshSeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) | device();
+}
+
+}  // namespace
+
+Runner::Runner(RunOptions options) : options_(std::move(options)), world_(std::make_unique<engine::World>()) {}
+
+Runner::~Runner() { Shutdown(); }
+
+void Runner::RequestStopFromSignal() { gStopSignal = 1; }
+
+double Runner::Clock() const { return world_ ? world_->GetTime().UnscaledTime() : finalClock_; }
+
+bool Runner::Fail(std::string_view why) {
+    engine::Log::Error("{}", why);
+    exitCode_ = kExitFailure;
+    return false;
+}
+
+bool Runner::Init() {
+    if (initialised_ || shutDown_) return Fail("a runner starts once");
+    initialised_ = true;
+    gStopSignal = 0;
+    wallStart_ = std::chrono::steady_clock::now();
+    world_->MakeCurrent();
+    if (options_.headless || options_.report) StartCollecting();
+
+    if (options_.dataDir) engine::Paths::SetOverride(std::filesystem::absolute(*options_.dataDir));
+    for (const auto& dir : {engine::Paths::DataDir(), engine::Paths::ConfigDir(), engine::Paths::StateDir()}) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) engine::Log::Error("{}: cannot create the folder: {}", dir.string(), ec.message());
+    }
+    OpenLogFile();
+
+    seed_ = options_.seed ? *options_.seed : FreshSeed();
+    world_->GetRandom().Seed(seed_);
+    engine::Log::Info("ropeshot {} starting{}, seed {}", ROPESHOT_VERSION, options_.headless ? " headless" : "",
+                      seed_);
+
+    store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / kStoreFileName);
+    engine::Prefs::Bind(store_.get());
+
+    RegisterAllTypes();
+    if (options_.headless) {
+        world_->Service<engine::Input>().SetScreenSize({Script::kCanvasWidth, Script::kCanvasHeight});
+    }
+    if (!LoadScript()) return Fail("the run does not start: the script is broken");
+
+    engine::InstallSceneLoader(*world_);
+    if (!world_->LoadSceneNow(0)) return Fail("the run does not start: the init scene could not be built");
+    return true;
+}
+
+void Runner::OpenLogFile() {
+    const auto file = engine::Paths::StateDir() / kLogFileName;
+    std::error_code ec;
+    // The previous run's log stays beside the new one for a report of what went wrong.
+    if (std::filesystem::exists(file, ec)) {
+        std::filesystem::rename(file, std::filesystem::path(file).concat(".1"), ec);
+    }
+    if (!engine::Log::OpenFile(file)) engine::Log::Warning("{}: cannot write the log file", file.string());
+}
+
+void Runner::StartCollecting() {
+    collecting_ = true;
+    logListener_ = engine::Log::AddListener([this](const engine::LogLine& line) {
+        events_.push_back({Clock(), "log", std::string(LogPrefix(line.level)) + line.text});
+    });
+    engine::Journal::SetListener([this](std::string_view kind, const nlohmann::json& value) {
+        events_.push_back({Clock(), std::string(kind), value});
+    });
+}
+
+void Runner::StopCollecting() {
+    if (!collecting_) return;
+    collecting_ = false;
+    engine::Log::RemoveListener(logListener_);
+    engine::Journal::SetListener(nullptr);
+}
+
+bool Runner::LoadScript() {
+    if (!options_.script) return true;
+    std::vector<std::string> errors;
+    auto script = Script::Load(*options_.script, errors);
+    for (const auto& e : errors) engine::Log::Error("{}", e);
+    if (!script) return false;
+    script_ = std::make_unique<ScriptPlayer>(std::move(*script), world_->Service<engine::Input>(), hooks_,
+                                             adAnswers_);
+    return true;
+}
+
+void Runner::Frame(float realDeltaSeconds) {
+    if (!initialised_ || shutDown_ || exitCode_ != 0) return;
+    const float dt = std::clamp(realDeltaSeconds, 0.0f, engine::Time::kMaximumDeltaTime);
+    if (script_) script_->Advance(Clock() + static_cast<double>(dt));
+    world_->Tick(dt);
+    ++frames_;
+}
+
+bool Runner::Finished() const {
+    if (stopRequested_ || gStopSignal != 0 || !initialised_ || shutDown_ || exitCode_ != 0) return true;
+    if (options_.seconds) return Clock() + kClockSlack >= *options_.seconds;
+    return options_.headless && script_ && script_->Finished();
+}
+
+int Runner::Shutdown() {
+    if (shutDown_) return exitCode_;
+    shutDown_ = true;
+    if (initialised_) {
+        world_->SetApplicationPaused(true);
+        if (script_ && !script_->Finished()) {
+            engine::Log::Warning("script: the run ended before its last events were played");
+        }
+        if (script_ && script_->Failures() > 0) exitCode_ = kExitFailure;
+    }
+    finalClock_ = Clock();
+    // Teardown first: components that write progress in OnDisable or OnDestroy are saved with the rest.
+    world_.reset();
+    script_.reset();
+    if (store_ && !store_->Save()) exitCode_ = kExitFailure;
+    engine::Prefs::Bind(nullptr);
+    wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    if (initialised_) engine::Log::Info("ropeshot stopped after {} frames", frames_);
+    StopCollecting();
+    if (initialised_ && options_.report) WriteReport();
+    if (initialised_) {
+        engine::Log::CloseFile();
+        if (options_.dataDir) engine::Paths::ClearOverride();
+    }
+    return exitCode_;
+}
+
+int Runner::RunHeadless() {
+    if (Init()) {
+        const float dt = 1.0f / static_cast<float>(std::max(options_.fps, 1));
+        while (!Finished()) Frame(dt);
+    }
+    return Shutdown();
+}
+
+nlohmann::json Runner::Report() const {
+    nlohmann::json events = nlohmann::json::array();
+    for (const Entry& e : events_) events.push_back({{"t", e.t}, {e.kind, e.value}});
+    nlohmann::json store = nlohmann::json::object();
+    if (store_) {
+        for (const auto& [key, value] : store_->All()) store[key] = value;
+    }
+    auto stat = [this](const char* key, int32_t fallback) { return store_ ? store_->GetInt(key, fallback) : fallback; };
+    const double wall = wallSeconds_ ? *wallSeconds_
+                                     : std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_)
+                                           .count();
+    return {
+        {"events", std::move(events)},
+        {"statistics", {{"Level", stat("Level", 1)}, {"Coins", stat("Coins", 0)}, {"Keys", stat("Keys", 0)}}},
+        {"store", std::move(store)},
+        {"frames", frames_},
+        {"sim_seconds", Clock()},
+        {"wall_seconds", initialised_ ? wall : 0.0},
+    };
+}
+
+void Runner::WriteReport() {
+    const std::filesystem::path& file = *options_.report;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::trunc);
+    out << Report().dump(2) << '\n';
+    out.close();
+    if (!out) {
+        engine::Log::Error("{}: cannot write the report", file.string());
+        exitCode_ = kExitFailure;
+    }
+}
+
+}  // namespace ropeshot

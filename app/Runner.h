@@ -1,0 +1,120 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AdAnswerQueue.h"
+#include "app/AutomationHooks.h"
+#include "app/RunOptions.h"
+
+namespace engine {
+class World;
+class KeyValueStore;
+}  // namespace engine
+
+namespace ropeshot {
+
+class ScriptPlayer;
+
+// One run of the game, the same in a window, headless and inside a test:
+//
+//   Runner runner(options);       // the world exists from here on: backends may be installed into it
+//   if (runner.Init())            // folders, log file, store, seed, types, scene loader, script, init scene
+//       while (!runner.Finished()) runner.Frame(dt);
+//   int code = runner.Shutdown(); // pause(true), teardown, save, report
+//
+// Init, the frames and Shutdown must run on one thread. Only one runner may be between Init and Shutdown
+// at a time: it owns the process-wide log listeners, the journal listener, the path override and the
+// store bound to engine::Prefs.
+class Runner {
+public:
+    static constexpr const char* kStoreFileName = "progress.db";
+    static constexpr const char* kLogFileName = "ropeshot.log";
+    static constexpr int kExitFailure = 1;
+
+    explicit Runner(RunOptions options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Sets up the run and builds the init scene (build index 0), which loads the game scene. False when the
+    // run cannot start (a broken script, a scene that fails to load); the reasons are logged and
+    // ExitCode() is 1. Shutdown() is safe either way.
+    bool Init();
+    // One frame of `realDeltaSeconds`: the script's events that fall in it, then World::Tick.
+    void Frame(float realDeltaSeconds);
+    // --seconds reached, the script played out in a headless run without --seconds, or a stop was asked for.
+    bool Finished() const;
+    void RequestStop() { stopRequested_ = true; }
+    // Async-signal-safe: asks whichever runner is running to stop after its current frame.
+    static void RequestStopFromSignal();
+
+    // Raises OnApplicationPause(true), tears the world down, saves the store and writes --report. Returns
+    // the process exit code. Idempotent.
+    int Shutdown();
+
+    // Init, frames of 1/fps seconds until Finished(), Shutdown.
+    int RunHeadless();
+
+    // The report of the run so far (after Shutdown: of the whole run). See README.md ("Report").
+    nlohmann::json Report() const;
+
+    // Valid until Shutdown().
+    engine::World& World() { return *world_; }
+    const RunOptions& Options() const { return options_; }
+    // --level: the level template to play instead of the level list.
+    const std::optional<std::filesystem::path>& LevelOverride() const { return options_.level; }
+    // The progress store; valid from Init() until the runner is destroyed (also after Shutdown()).
+    engine::KeyValueStore* Store() const { return store_.get(); }
+    // The camera and the interface register here how the script reaches the screen.
+    AutomationHooks& Hooks() { return hooks_; }
+    // Answers the script has lined up for the ad stand-in.
+    AdAnswerQueue& AdAnswers() { return adAnswers_; }
+    // Seconds of the run's clock: the sum of the frame deltas the world accepted (unscaled game time).
+    double Clock() const;
+    uint64_t Seed() const { return seed_; }
+    uint64_t Frames() const { return frames_; }
+    int ExitCode() const { return exitCode_; }
+
+private:
+    struct Entry {
+        double t;
+        std::string kind;
+        nlohmann::json value;
+    };
+
+    bool Fail(std::string_view why);
+    void OpenLogFile();
+    void StartCollecting();
+    void StopCollecting();
+    bool LoadScript();
+    void WriteReport();
+
+    RunOptions options_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<ScriptPlayer> script_;
+    AutomationHooks hooks_;
+    AdAnswerQueue adAnswers_;
+    std::vector<Entry> events_;
+    int logListener_ = 0;
+    bool collecting_ = false;
+    bool initialised_ = false;
+    bool shutDown_ = false;
+    bool stopRequested_ = false;
+    uint64_t seed_ = 0;
+    uint64_t frames_ = 0;
+    double finalClock_ = 0;
+    int exitCode_ = 0;
+    std::chrono::steady_clock::time_point wallStart_{};
+    std::optional<double> wallSeconds_;
+};
+
+}  // namespace ropeshot

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace ropeshot {
+
+// Script canvas pixels (1080 x 1920 reference canvas, origin top left, y down) to engine::Input screen
+// pixels (origin bottom left, y up) of a screen of the given size; each axis scales on its own.
+glm::vec2 CanvasToScreen(glm::vec2 canvas, glm::vec2 screenSize);
+
+// The view used for drags while no camera has registered a projection: an orthographic view centred on
+// the world origin, kDefaultViewHeight world units from the bottom to the top of the screen, x right, y up.
+inline constexpr float kDefaultViewHeight = 20.0f;
+glm::vec2 DefaultWorldToScreen(glm::vec3 world, glm::vec2 screenSize);
+
+}  // namespace ropeshot

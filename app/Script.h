@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace ropeshot {
+
+// How the ad stand-in answers its next request.
+enum class AdAnswer { Watch, Skip, Fail };
+std::string_view AdAnswerName(AdAnswer answer);
+
+// One timed entry of an input script. Canvas points are pixels of the 1080 x 1920 reference canvas with
+// the origin at the top left; drag points are world points on the aiming plane z = 0.
+struct ScriptEvent {
+    enum class Kind { Down, Move, Up, Drag, Tap, Ad };
+
+    double t = 0;
+    Kind kind = Kind::Up;
+    glm::vec2 canvas{0.0f};  // Down, Move
+    glm::vec2 from{0.0f};    // Drag
+    glm::vec2 to{0.0f};      // Drag
+    double hold = 0;         // Drag
+    std::string element;     // Tap
+    AdAnswer ad = AdAnswer::Watch;
+
+    bool IsPointer() const { return kind != Kind::Ad; }
+};
+
+// A timed input script: {"events": [{"t": seconds, <one event>}, ...]}, in time order. Every fault of a
+// file is reported at once as "file: /json/path: what is wrong".
+class Script {
+public:
+    static constexpr float kCanvasWidth = 1080.0f;
+    static constexpr float kCanvasHeight = 1920.0f;
+
+    // Empty optional when the file is broken; `errors` then holds every fault.
+    static std::optional<Script> Load(const std::filesystem::path& file, std::vector<std::string>& errors);
+    static std::optional<Script> Parse(std::string_view text, std::string_view fileName,
+                                       std::vector<std::string>& errors);
+
+    const std::vector<ScriptEvent>& Events() const { return events_; }
+
+private:
+    std::vector<ScriptEvent> events_;
+};
+
+}  // namespace ropeshot

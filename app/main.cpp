@@ -1,0 +1,29 @@
+#include <csignal>
+#include <iostream>
+
+#include "app/AssetCheck.h"
+#include "app/RunOptions.h"
+#include "app/Runner.h"
+#include "app/WindowedLoop.h"
+#include "engine/core/Paths.h"
+
+namespace {
+extern "C" void OnStopSignal(int) { ropeshot::Runner::RequestStopFromSignal(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ropeshot::CommandLine commandLine = ropeshot::ParseCommandLine(argc, argv);
+    std::cout << commandLine.out;
+    std::cerr << commandLine.err;
+    if (commandLine.exitCode) return *commandLine.exitCode;
+    const ropeshot::RunOptions& options = commandLine.options;
+
+    if (options.checkAssets) return ropeshot::CheckAssetFolder(engine::Paths::AssetDir(), std::cout, std::cerr);
+
+    // Ctrl-C and a polite kill end the run through Shutdown, so progress is saved and the report written.
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    ropeshot::Runner runner(options);
+    return options.headless ? runner.RunHeadless() : ropeshot::RunWindowed(runner, options);
+}

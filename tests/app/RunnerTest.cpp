@@ -1,0 +1,217 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/Runner.h"
+#include "engine/core/Component.h"
+#include "engine/core/Journal.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/TypeDefinition.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
+
+namespace ropeshot {
+namespace {
+
+// Stands in for the game in the fixture scenes: reports random draws and presses through the journal, loads
+// the next scene like the init scene's start-up does, and counts application pauses in the store.
+class RunnerProbe : public engine::Component {
+    ENGINE_TYPE(RunnerProbe, engine::Component)
+public:
+    std::string label;
+    int loadScene = -1;
+    static void DeclareFields(engine::FieldList<RunnerProbe>& f) {
+        f("label", &RunnerProbe::label)("loadScene", &RunnerProbe::loadScene);
+    }
+
+    void Start() override {
+        engine::Random& r = world().GetRandom();
+        engine::Journal::Record("state", {{"probe", label},
+                                          {"draws", {r.Range(0, 1 << 30), r.Range(0, 1 << 30), r.Range(0, 1 << 30)}}});
+        if (loadScene >= 0) world().LoadScene(loadScene);
+    }
+    void Update() override {
+        const engine::Input& input = world().Service<engine::Input>();
+        if (input.GetMouseButtonDown()) {
+            engine::Journal::Record("state", {{"down", {input.MousePosition().x, input.MousePosition().y}}});
+        }
+    }
+    void OnApplicationPause(bool paused) override {
+        if (paused) engine::Prefs::SetInt("ProbePauses", engine::Prefs::GetInt("ProbePauses") + 1);
+    }
+};
+ENGINE_DEFINE_TYPE(RunnerProbe)
+
+class RunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::TypeRegistry::Register<RunnerProbe>();
+        engine::Paths::SetAssetDir(std::filesystem::path(ROPESHOT_TEST_DATA_DIR) / "app/assets");
+        dir_ = std::filesystem::path(testing::TempDir()) /
+               ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override { engine::Paths::SetAssetDir(ROPESHOT_ASSET_DIR); }
+
+    RunOptions Headless(double seconds) const {
+        RunOptions o;
+        o.headless = true;
+        o.dataDir = dir_;
+        o.seconds = seconds;
+        o.seed = 7;
+        return o;
+    }
+
+    std::filesystem::path WriteFile(const std::string& name, std::string_view text) const {
+        std::filesystem::create_directories(dir_);
+        const auto file = dir_ / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    // The probe's journal entries (the "state" events), in order.
+    static std::vector<nlohmann::json> States(const nlohmann::json& report) {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : report["events"]) {
+            if (e.contains("state")) out.push_back(e);
+        }
+        return out;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(RunnerTest, ReportHasTheDocumentedShape) {
+    Runner runner(Headless(0.5));
+    ASSERT_EQ(runner.RunHeadless(), 0);
+    const nlohmann::json report = runner.Report();
+
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : report.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"events", "frames", "sim_seconds", "statistics", "store",
+                                              "wall_seconds"}));
+    EXPECT_EQ(report["frames"], 25);
+    EXPECT_NEAR(report["sim_seconds"].get<double>(), 0.5, 1e-4);
+    EXPECT_GE(report["wall_seconds"].get<double>(), 0.0);
+    EXPECT_EQ(report["statistics"], (nlohmann::json{{"Level", 1}, {"Coins", 0}, {"Keys", 0}}));
+    EXPECT_EQ(report["store"], (nlohmann::json{{"ProbePauses", 1}}));
+
+    const std::set<std::string> kinds{"state", "log", "haptic", "analytics", "ad"};
+    bool sawLog = false;
+    for (const auto& e : report["events"]) {
+        ASSERT_TRUE(e.is_object() && e.size() == 2 && e.contains("t")) << e;
+        ASSERT_TRUE(e["t"].is_number()) << e;
+        const auto kind = std::find_if(e.items().begin(), e.items().end(), [](const auto& i) { return i.key() != "t"; });
+        EXPECT_TRUE(kinds.count(kind.key())) << e;
+        sawLog = sawLog || kind.key() == "log";
+    }
+    EXPECT_TRUE(sawLog);
+
+    // The init scene starts in the first frame and loads the game scene, which starts in the second.
+    const auto states = States(report);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["state"]["probe"], "init");
+    EXPECT_NEAR(states[0]["t"].get<double>(), 0.02, 1e-6);
+    EXPECT_EQ(states[1]["state"]["probe"], "game");
+    EXPECT_NEAR(states[1]["t"].get<double>(), 0.04, 1e-6);
+}
+
+TEST_F(RunnerTest, TheSameSeedRepeatsTheDrawsAndAnotherDoesNot) {
+    auto draws = [this](uint64_t seed) {
+        RunOptions o = Headless(0.1);
+        o.seed = seed;
+        Runner runner(o);
+        EXPECT_EQ(runner.RunHeadless(), 0);
+        EXPECT_EQ(runner.Seed(), seed);
+        nlohmann::json all = nlohmann::json::array();
+        for (const auto& s : States(runner.Report())) all.push_back(s["state"]["draws"]);
+        return all;
+    };
+    const auto first = draws(42);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(draws(42), first);
+    EXPECT_NE(draws(43), first);
+}
+
+TEST_F(RunnerTest, ScriptPressesReachTheGameAtTheirTime) {
+    RunOptions o = Headless(0.3);
+    o.script = WriteFile("s.json", R"({"events": [{"t": 0.1, "down": [540, 0]}, {"t": 0.2, "up": true}]})");
+    Runner runner(o);
+    ASSERT_EQ(runner.RunHeadless(), 0);
+    const auto states = States(runner.Report());
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_NEAR(states[2]["t"].get<double>(), 0.1, 1e-6);
+    EXPECT_EQ(states[2]["state"]["down"], (nlohmann::json{540.0, 1920.0}));
+}
+
+TEST_F(RunnerTest, ABrokenScriptStopsTheRunBeforeAnySceneIsBuilt) {
+    engine::LogCapture log;
+    RunOptions o = Headless(1);
+    o.script = WriteFile("bad.json", R"({"events": [{"t": 0, "down": [1]}, {"t": 1, "jump": true}]})");
+    Runner runner(o);
+    EXPECT_FALSE(runner.Init());
+    EXPECT_EQ(runner.ExitCode(), 1);
+    EXPECT_TRUE(log.Contains(o.script->string() + ": /events/0/down: expected [x, y] in canvas pixels"));
+    EXPECT_TRUE(log.Contains(o.script->string() + ": /events/1/jump: unknown event"));
+    EXPECT_EQ(runner.Shutdown(), 1);
+    EXPECT_TRUE(States(runner.Report()).empty());
+}
+
+TEST_F(RunnerTest, AMissingInitSceneFailsTheRun) {
+    engine::LogCapture log;
+    std::filesystem::create_directories(dir_ / "empty-assets");
+    engine::Paths::SetAssetDir(dir_ / "empty-assets");
+    Runner runner(Headless(1));
+    EXPECT_EQ(runner.RunHeadless(), 1);
+    EXPECT_EQ(runner.Frames(), 0u);
+    EXPECT_TRUE(log.Contains("build.json"));
+}
+
+TEST_F(RunnerTest, ATapOnAMissingElementFailsTheRunButPlaysItOut) {
+    engine::LogCapture log;
+    RunOptions o = Headless(0.2);
+    o.script = WriteFile("tap.json", R"({"events": [{"t": 0, "tap": "PlayButton"}]})");
+    Runner runner(o);
+    EXPECT_EQ(runner.RunHeadless(), 1);
+    EXPECT_EQ(runner.Frames(), 10u);
+    EXPECT_TRUE(log.Contains("tap: no interface element named PlayButton"));
+}
+
+TEST_F(RunnerTest, ShutdownSavesWhatThePauseWrote) {
+    {
+        Runner runner(Headless(0.1));
+        ASSERT_EQ(runner.RunHeadless(), 0);
+        EXPECT_EQ(engine::Prefs::Bound(), nullptr);
+    }
+    auto store = engine::KeyValueStore::Open(dir_ / Runner::kStoreFileName);
+    EXPECT_EQ(store->GetInt("ProbePauses"), 1);
+}
+
+TEST_F(RunnerTest, ReportFileHoldsTheReport) {
+    RunOptions o = Headless(0.1);
+    o.report = dir_ / "out/report.json";
+    Runner runner(o);
+    ASSERT_EQ(runner.RunHeadless(), 0);
+    std::ifstream in(*o.report);
+    ASSERT_TRUE(in);
+    const nlohmann::json written = nlohmann::json::parse(in);
+    nlohmann::json expected = runner.Report();
+    EXPECT_EQ(written["events"], expected["events"]);
+    EXPECT_EQ(written["frames"], 5);
+    EXPECT_EQ(written["store"], expected["store"]);
+}
+
+TEST_F(RunnerTest, LogFileIsInTheStateFolder) {
+    Runner runner(Headless(0.1));
+    ASSERT_EQ(runner.RunHeadless(), 0);
+    std::ifstream in(dir_ / Runner::kLogFileName);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("ropeshot ", 0), 0u) << first;
+}
+
+}  // namespace
+}  // namespace ropeshot

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "app/ScreenMapping.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace ropeshot {
+namespace {
+
+struct CanvasCase {
+    glm::vec2 screenSize;
+    glm::vec2 canvas;
+    glm::vec2 screen;
+};
+
+TEST(CanvasToScreen, FlipsYAndScalesEachAxis) {
+    const CanvasCase cases[] = {
+        {{1080, 1920}, {0, 0}, {0, 1920}},          {{1080, 1920}, {1080, 1920}, {1080, 0}},
+        {{1080, 1920}, {540, 960}, {540, 960}},     {{1080, 1920}, {100, 300}, {100, 1620}},
+        {{540, 960}, {100, 300}, {50, 810}},        {{1920, 1080}, {1080, 0}, {1920, 1080}},
+        {{1920, 1080}, {540, 480}, {960, 810}},
+    };
+    for (const auto& c : cases) {
+        const glm::vec2 s = CanvasToScreen(c.canvas, c.screenSize);
+        EXPECT_FLOAT_EQ(s.x, c.screen.x) << c.canvas.x << "," << c.canvas.y << " on " << c.screenSize.x;
+        EXPECT_FLOAT_EQ(s.y, c.screen.y) << c.canvas.x << "," << c.canvas.y << " on " << c.screenSize.x;
+    }
+}
+
+TEST(DefaultWorldToScreen, CentresTheOriginAndKeepsYUp) {
+    const glm::vec2 size(1080, 1920);
+    EXPECT_EQ(DefaultWorldToScreen({0, 0, 0}, size), glm::vec2(540, 960));
+    EXPECT_EQ(DefaultWorldToScreen({0, kDefaultViewHeight / 2, 0}, size), glm::vec2(540, 1920));
+    EXPECT_EQ(DefaultWorldToScreen({-1, -1, 0}, size), glm::vec2(540 - 96, 960 - 96));
+}
+
+// What the game saw of the pointer in one frame.
+struct Seen {
+    bool down, held, up;
+    glm::vec2 position;
+};
+
+class ScriptPlayerTest : public testing::Test {
+protected:
+    static constexpr float kDt = 0.02f;
+
+    ScriptPlayerTest() { input_.SetScreenSize({1080, 1920}); }
+
+    void Play(std::string_view text) {
+        std::vector<std::string> errors;
+        auto script = Script::Parse(text, "s.json", errors);
+        ASSERT_TRUE(script) << errors.front();
+        player_.emplace(std::move(*script), input_, hooks_, ads_);
+    }
+
+    // Frames 1..n, as the runner drives them; seen[k] is frame k+1, which runs at game time (k+1) * kDt.
+    std::vector<Seen> Run(int frames) {
+        std::vector<Seen> seen;
+        for (int i = 0; i < frames; ++i) {
+            player_->Advance(world_.GetTime().UnscaledTime() + static_cast<double>(kDt));
+            world_.Tick(kDt);
+            seen.push_back({input_.GetMouseButtonDown(), input_.GetMouseButton(), input_.GetMouseButtonUp(),
+                            input_.MousePosition()});
+        }
+        return seen;
+    }
+
+    engine::World world_;
+    engine::Input& input_ = world_.Service<engine::Input>();
+    AutomationHooks hooks_;
+    AdAnswerQueue ads_;
+    std::optional<ScriptPlayer> player_;
+};
+
+TEST_F(ScriptPlayerTest, CanvasEventsLandInTheFrameOfTheirTime) {
+    Play(R"({"events": [{"t": 0.02, "down": [108, 192]}, {"t": 0.06, "move": [540, 960]}, {"t": 0.1, "up": true}]})");
+    const auto seen = Run(6);
+    EXPECT_TRUE(seen[0].down);
+    EXPECT_EQ(seen[0].position, glm::vec2(108, 1728));
+    EXPECT_TRUE(seen[1].held && !seen[1].down);
+    EXPECT_EQ(seen[2].position, glm::vec2(540, 960));
+    EXPECT_TRUE(seen[3].held);
+    EXPECT_TRUE(seen[4].up);
+    EXPECT_FALSE(seen[5].held || seen[5].up);
+    EXPECT_TRUE(player_->Finished());
+}
+
+TEST_F(ScriptPlayerTest, DragInterpolatesThroughTheCameraAndReleasesAfterReachingTheEnd) {
+    hooks_.worldToScreen = [](glm::vec3 w) { return std::optional<glm::vec2>(glm::vec2(100, 200) + 10.0f * glm::vec2(w)); };
+    Play(R"({"events": [{"t": 0.1, "drag": {"from": [0, 0], "to": [1, 2], "hold": 0.1}}]})");
+    const auto seen = Run(12);
+    for (int frame = 1; frame <= 4; ++frame) EXPECT_FALSE(seen[size_t(frame - 1)].held) << frame;
+    // Frame 5 runs at 0.1 s: the press.
+    EXPECT_TRUE(seen[4].down);
+    EXPECT_EQ(seen[4].position, glm::vec2(100, 200));
+    // Frames 6 to 10: one fifth of the way further each, held.
+    for (int step = 1; step <= 5; ++step) {
+        const Seen& s = seen[size_t(4 + step)];
+        EXPECT_TRUE(s.held && !s.down && !s.up) << step;
+        EXPECT_NEAR(s.position.x, 100 + 2.0f * float(step), 1e-3) << step;
+        EXPECT_NEAR(s.position.y, 200 + 4.0f * float(step), 1e-3) << step;
+    }
+    // Frame 11: released at the end point.
+    EXPECT_TRUE(seen[10].up);
+    EXPECT_EQ(seen[10].position, glm::vec2(110, 220));
+    EXPECT_FALSE(seen[11].held || seen[11].up);
+    EXPECT_TRUE(player_->Finished());
+}
+
+TEST_F(ScriptPlayerTest, APressAfterADragWaitsForTheFrameAfterTheRelease) {
+    Play(R"({"events": [{"t": 0.02, "drag": {"from": [0, 0], "to": [1, 0], "hold": 0.02}},
+                        {"t": 0.05, "down": [0, 0]}]})");
+    const auto seen = Run(5);
+    EXPECT_TRUE(seen[0].down);  // press
+    EXPECT_TRUE(seen[1].held);  // at the end point
+    EXPECT_TRUE(seen[2].up && !seen[2].down);
+    EXPECT_TRUE(seen[3].down);
+}
+
+TEST_F(ScriptPlayerTest, WithoutACameraDragsUseTheDefaultViewAndSaySoOnce) {
+    engine::LogCapture log;
+    Play(R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [0, 1], "hold": 0}},
+                        {"t": 1, "drag": {"from": [0, 0], "to": [0, 1], "hold": 0}}]})");
+    const auto seen = Run(60);
+    EXPECT_EQ(seen[0].position, glm::vec2(540, 960));
+    EXPECT_EQ(seen[1].position, DefaultWorldToScreen({0, 1, 0}, {1080, 1920}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("no camera has registered a projection"));
+}
+
+TEST_F(ScriptPlayerTest, ADragPointOutOfViewFailsAndLetsGo) {
+    engine::LogCapture log;
+    hooks_.worldToScreen = [](glm::vec3 w) -> std::optional<glm::vec2> {
+        if (w.x > 0.75f) return std::nullopt;
+        return glm::vec2(w) * 100.0f;
+    };
+    Play(R"({"events": [{"t": 0.02, "drag": {"from": [0, 0], "to": [1, 0], "hold": 0.04}}]})");
+    const auto seen = Run(4);
+    EXPECT_TRUE(seen[0].down);
+    EXPECT_TRUE(seen[1].held);  // x = 0.5
+    EXPECT_TRUE(seen[2].up);    // x = 1 is out of view
+    EXPECT_EQ(player_->Failures(), 1u);
+    EXPECT_TRUE(log.Contains("drag: the world point (1, 0) is not in view of the camera"));
+}
+
+TEST_F(ScriptPlayerTest, TapClicksTheCentreOfTheNamedElement) {
+    hooks_.locateElement = [](std::string_view name) -> std::optional<glm::vec2> {
+        if (name == "PlayButton") return glm::vec2(300, 400);
+        return std::nullopt;
+    };
+    Play(R"({"events": [{"t": 0.02, "tap": "PlayButton"}, {"t": 0.02, "down": [0, 0]}]})");
+    const auto seen = Run(4);
+    EXPECT_TRUE(seen[0].down);
+    EXPECT_EQ(seen[0].position, glm::vec2(300, 400));
+    EXPECT_TRUE(seen[1].up);
+    EXPECT_FALSE(seen[1].down);
+    EXPECT_TRUE(seen[2].down);  // the next press waits until the click is over
+    EXPECT_EQ(player_->Failures(), 0u);
+}
+
+TEST_F(ScriptPlayerTest, TapOnAMissingElementIsAnErrorLine) {
+    engine::LogCapture log;
+    hooks_.locateElement = [](std::string_view) { return std::optional<glm::vec2>(); };
+    Play(R"({"events": [{"t": 0, "tap": "ShopButton"}]})");
+    const auto seen = Run(3);
+    EXPECT_FALSE(seen[0].down || seen[1].down);
+    EXPECT_EQ(player_->Failures(), 1u);
+    EXPECT_TRUE(log.Contains("tap: no interface element named ShopButton"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(ScriptPlayerTest, AdAnswersQueueInScriptOrderAtTheirTime) {
+    engine::LogCapture log;
+    Play(R"({"events": [{"t": 0, "ad": "fail"}, {"t": 0.1, "ad": "watch"}]})");
+    Run(1);
+    EXPECT_EQ(ads_.Size(), 1u);
+    Run(5);
+    EXPECT_EQ(ads_.Take(), AdAnswer::Fail);
+    EXPECT_EQ(ads_.Take(), AdAnswer::Watch);
+    EXPECT_EQ(ads_.Take(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ropeshot

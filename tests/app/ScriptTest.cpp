@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+namespace ropeshot {
+namespace {
+
+std::vector<std::string> ErrorsOf(std::string_view text) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Script::Parse(text, "s.json", errors).has_value()) << text;
+    return errors;
+}
+
+TEST(Script, ReadsEveryKindOfEvent) {
+    std::vector<std::string> errors;
+    auto script = Script::Parse(R"({"events": [
+        {"t": 0, "down": [540, 960]},
+        {"t": 0.1, "move": [600, 1000.5]},
+        {"t": 0.2, "up": true},
+        {"t": 1, "drag": {"from": [-1, 2], "to": [0.5, -3], "hold": 0.6}},
+        {"t": 2, "tap": "PlayButton"},
+        {"t": 2, "ad": "skip"}
+    ]})",
+                                "s.json", errors);
+    ASSERT_TRUE(script) << (errors.empty() ? "" : errors.front());
+    const auto& e = script->Events();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].kind, ScriptEvent::Kind::Down);
+    EXPECT_EQ(e[0].canvas, glm::vec2(540, 960));
+    EXPECT_EQ(e[1].kind, ScriptEvent::Kind::Move);
+    EXPECT_EQ(e[1].canvas, glm::vec2(600, 1000.5f));
+    EXPECT_DOUBLE_EQ(e[1].t, 0.1);
+    EXPECT_EQ(e[2].kind, ScriptEvent::Kind::Up);
+    EXPECT_EQ(e[3].kind, ScriptEvent::Kind::Drag);
+    EXPECT_EQ(e[3].from, glm::vec2(-1, 2));
+    EXPECT_EQ(e[3].to, glm::vec2(0.5f, -3));
+    EXPECT_DOUBLE_EQ(e[3].hold, 0.6);
+    EXPECT_EQ(e[4].kind, ScriptEvent::Kind::Tap);
+    EXPECT_EQ(e[4].element, "PlayButton");
+    EXPECT_EQ(e[5].kind, ScriptEvent::Kind::Ad);
+    EXPECT_EQ(e[5].ad, AdAnswer::Skip);
+}
+
+TEST(Script, AnEmptyListIsAValidScript) {
+    std::vector<std::string> errors;
+    auto script = Script::Parse(R"({"events": []})", "s.json", errors);
+    ASSERT_TRUE(script);
+    EXPECT_TRUE(script->Events().empty());
+}
+
+struct BadScript {
+    const char* what;
+    const char* text;
+    const char* error;  // the one expected line
+    friend void PrintTo(const BadScript& b, std::ostream* os) { *os << b.what; }
+};
+
+class ScriptErrors : public testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptErrors, NamesTheFileAndThePath) {
+    const auto errors = ErrorsOf(GetParam().text);
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error" : errors[0]);
+    EXPECT_EQ(errors[0], GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptErrors,
+    testing::Values(
+        BadScript{"not_json", R"({"events": [)", "s.json: line 1, column 13: syntax error while "
+                                                 "parsing value - unexpected end of input; expected '[', '{', or a "
+                                                 "literal"},
+        BadScript{"root_not_object", R"([])", R"(s.json: /: expected an object {"events": [...]})"},
+        BadScript{"no_events", R"({})", R"(s.json: /: missing "events")"},
+        BadScript{"unknown_root_key", R"({"events": [], "speed": 2})",
+                  R"(s.json: /speed: unknown key (a script holds only "events"))"},
+        BadScript{"events_not_array", R"({"events": {}})", "s.json: /events: expected an array of events"},
+        BadScript{"event_not_object", R"({"events": [{"t": 0, "up": true}, 3]})",
+                  R"(s.json: /events/1: expected an object {"t": seconds, <event>: ...})"},
+        BadScript{"unknown_event", R"({"events": [{"t": 0, "press": [1, 2]}]})",
+                  R"(s.json: /events/0/press: unknown event "press" (expected down, move, up, drag, tap or ad))"},
+        BadScript{"no_event", R"({"events": [{"t": 0}]})",
+                  "s.json: /events/0: no event (expected one of down, move, up, drag, tap or ad)"},
+        BadScript{"two_events", R"({"events": [{"t": 0, "down": [1, 2], "up": true}]})",
+                  "s.json: /events/0: more than one event (down, up); give each its own entry"},
+        BadScript{"missing_t", R"({"events": [{"up": true}]})",
+                  R"(s.json: /events/0: missing "t" (seconds of game time))"},
+        BadScript{"t_not_number", R"({"events": [{"t": "1", "up": true}]})",
+                  "s.json: /events/0/t: expected a number of seconds"},
+        BadScript{"t_negative", R"({"events": [{"t": -0.5, "up": true}]})",
+                  "s.json: /events/0/t: -0.5 is negative; expected seconds from 0 up"},
+        BadScript{"point_one_number", R"({"events": [{"t": 0, "down": [1]}]})",
+                  "s.json: /events/0/down: expected [x, y] in canvas pixels"},
+        BadScript{"point_strings", R"({"events": [{"t": 0, "move": ["1", "2"]}]})",
+                  "s.json: /events/0/move: expected [x, y] in canvas pixels"},
+        BadScript{"point_off_canvas", R"({"events": [{"t": 0, "down": [540, 2000]}]})",
+                  "s.json: /events/0/down: (540, 2000) is outside the 1080 x 1920 canvas"},
+        BadScript{"up_false", R"({"events": [{"t": 0, "up": false}]})", "s.json: /events/0/up: expected true"},
+        BadScript{"drag_not_object", R"({"events": [{"t": 0, "drag": [1, 2]}]})",
+                  R"(s.json: /events/0/drag: expected {"from": [x, y], "to": [x, y], "hold": seconds})"},
+        BadScript{"drag_missing_hold", R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [1, 1]}}]})",
+                  R"(s.json: /events/0/drag: missing "hold")"},
+        BadScript{"drag_unknown_key",
+                  R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [1, 1], "hold": 1, "ease": 2}}]})",
+                  "s.json: /events/0/drag/ease: unknown key (expected from, to or hold)"},
+        BadScript{"drag_bad_to", R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": 1, "hold": 1}}]})",
+                  "s.json: /events/0/drag/to: expected [x, y] in world units"},
+        BadScript{"drag_negative_hold",
+                  R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [1, 1], "hold": -1}}]})",
+                  "s.json: /events/0/drag/hold: -1 is negative; expected seconds from 0 up"},
+        BadScript{"tap_empty", R"({"events": [{"t": 0, "tap": ""}]})",
+                  "s.json: /events/0/tap: expected the name of an interface element"},
+        BadScript{"ad_unknown", R"({"events": [{"t": 0, "ad": "close"}]})",
+                  R"(s.json: /events/0/ad: expected "watch", "skip" or "fail")"},
+        BadScript{"out_of_order", R"({"events": [{"t": 1, "up": true}, {"t": 0.5, "up": true}]})",
+                  "s.json: /events/1/t: 0.5 is earlier than the event before it (1); events go in time order"},
+        BadScript{"press_during_drag",
+                  R"({"events": [{"t": 1, "drag": {"from": [0, 0], "to": [1, 1], "hold": 0.5}},
+                                 {"t": 1.5, "down": [1, 1]}]})",
+                  "s.json: /events/1: starts at 1.5 while the drag of /events/0 holds the pointer until 1.5"}),
+    [](const testing::TestParamInfo<BadScript>& p) { return std::string(p.param.what); });
+
+TEST(Script, ReportsEveryFaultAtOnce) {
+    const auto errors = ErrorsOf(R"({"events": [
+        {"t": 0, "down": [1, 2]},
+        {"t": 0.1, "tap": 4},
+        {"t": 0.2, "ad": "maybe"},
+        {"t": 0.3, "up": true, "wobble": 1}
+    ]})");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "s.json: /events/1/tap: expected the name of an interface element");
+    EXPECT_EQ(errors[1], R"(s.json: /events/2/ad: expected "watch", "skip" or "fail")");
+    EXPECT_EQ(errors[2], R"(s.json: /events/3/wobble: unknown event "wobble" (expected down, move, up, drag, tap or ad))");
+}
+
+TEST(Script, AdAnswersMayComeDuringADrag) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(Script::Parse(R"({"events": [{"t": 1, "drag": {"from": [0, 0], "to": [1, 1], "hold": 0.5}},
+                                             {"t": 1.2, "ad": "watch"}, {"t": 1.6, "tap": "Close"}]})",
+                              "s.json", errors));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST(Script, AnUnreadableFileIsNamed) {
+    std::vector<std::string> errors;
+    EXPECT_FALSE(Script::Load("/nonexistent/dir/s.json", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("/nonexistent/dir/s.json: cannot be read: ", 0), 0u) << errors[0];
+}
+
+}  // namespace
+}  // namespace ropeshot
