@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 
 namespace ropeshot {
 namespace {
@@ -81,6 +82,9 @@ bool Runner::Init() {
     RegisterAllTypes();
     if (options_.headless) {
         world_->Service<engine::Input>().SetScreenSize({Script::kCanvasWidth, Script::kCanvasHeight});
+    }
+    if (!hooks_.locateElement) {
+        hooks_.locateElement = [this](std::string_view name) { return engine::FindElementScreenCenter(*world_, name); };
     }
     if (!LoadScript()) return Fail("the run does not start: the script is broken");
 

@@ -6,7 +6,8 @@
 namespace ropeshot {
 
 // Script canvas pixels (1080 x 1920 reference canvas, origin top left, y down) to engine::Input screen
-// pixels (origin bottom left, y up) of a screen of the given size; each axis scales on its own.
+// pixels (origin bottom left, y up) of a screen of the given size. The scale is the interface canvas's
+// (engine::Canvas::ScaleFactorFor), so a point lands on the same interface element on any window shape.
 glm::vec2 CanvasToScreen(glm::vec2 canvas, glm::vec2 screenSize);
 
 // The view used for drags while no camera has registered a projection: an orthographic view centred on

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/PointerHandlers.h"
 
 namespace ropeshot {
 namespace {
@@ -45,10 +46,21 @@ public:
 };
 ENGINE_DEFINE_TYPE(RunnerProbe)
 
+// An interface element that reports the clicks it receives.
+class ClickProbe : public engine::Component, public engine::PointerClickHandler {
+    ENGINE_TYPE(ClickProbe, engine::Component)
+public:
+    void OnPointerClick(const engine::PointerEventData& data) override {
+        engine::Journal::Record("state", {{"clicked", gameObject().Name()}, {"at", {data.position.x, data.position.y}}});
+    }
+};
+ENGINE_DEFINE_TYPE(ClickProbe)
+
 class RunnerTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::TypeRegistry::Register<RunnerProbe>();
+        engine::TypeRegistry::Register<ClickProbe>();
         engine::Paths::SetAssetDir(std::filesystem::path(ROPESHOT_TEST_DATA_DIR) / "app/assets");
         dir_ = std::filesystem::path(testing::TempDir()) /
                ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -170,14 +182,27 @@ TEST_F(RunnerTest, AMissingInitSceneFailsTheRun) {
     EXPECT_TRUE(log.Contains("build.json"));
 }
 
+TEST_F(RunnerTest, TapClicksTheInterfaceElementOfThatName) {
+    RunOptions o = Headless(0.3);
+    o.script = WriteFile("tap.json", R"({"events": [{"t": 0.1, "tap": "PlayButton"}]})");
+    Runner runner(o);
+    ASSERT_EQ(runner.RunHeadless(), 0);
+    const auto states = States(runner.Report());
+    ASSERT_EQ(states.size(), 4u);
+    // Pressed in the frame at 0.1 s, released (and so clicked) in the next.
+    EXPECT_NEAR(states[3]["t"].get<double>(), 0.12, 1e-6);
+    EXPECT_EQ(states[3]["state"]["clicked"], "PlayButton");
+    EXPECT_EQ(states[3]["state"]["at"], (nlohmann::json{640.0, 560.0}));
+}
+
 TEST_F(RunnerTest, ATapOnAMissingElementFailsTheRunButPlaysItOut) {
     engine::LogCapture log;
     RunOptions o = Headless(0.2);
-    o.script = WriteFile("tap.json", R"({"events": [{"t": 0, "tap": "PlayButton"}]})");
+    o.script = WriteFile("tap.json", R"({"events": [{"t": 0, "tap": "ShopButton"}]})");
     Runner runner(o);
     EXPECT_EQ(runner.RunHeadless(), 1);
     EXPECT_EQ(runner.Frames(), 10u);
-    EXPECT_TRUE(log.Contains("tap: no interface element named PlayButton"));
+    EXPECT_TRUE(log.Contains("tap: no interface element named ShopButton"));
 }
 
 TEST_F(RunnerTest, ShutdownSavesWhatThePauseWrote) {

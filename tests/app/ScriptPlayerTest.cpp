@@ -15,12 +15,14 @@ struct CanvasCase {
     glm::vec2 screen;
 };
 
-TEST(CanvasToScreen, FlipsYAndScalesEachAxis) {
+// The interface canvas keeps the reference proportions: on another window shape the reference area is
+// scaled to fit, measured from the top left, where the script's points are.
+TEST(CanvasToScreen, FlipsYAndScalesLikeTheInterfaceCanvas) {
     const CanvasCase cases[] = {
-        {{1080, 1920}, {0, 0}, {0, 1920}},          {{1080, 1920}, {1080, 1920}, {1080, 0}},
-        {{1080, 1920}, {540, 960}, {540, 960}},     {{1080, 1920}, {100, 300}, {100, 1620}},
-        {{540, 960}, {100, 300}, {50, 810}},        {{1920, 1080}, {1080, 0}, {1920, 1080}},
-        {{1920, 1080}, {540, 480}, {960, 810}},
+        {{1080, 1920}, {0, 0}, {0, 1920}},         {{1080, 1920}, {1080, 1920}, {1080, 0}},
+        {{1080, 1920}, {540, 960}, {540, 960}},    {{1080, 1920}, {100, 300}, {100, 1620}},
+        {{540, 960}, {100, 300}, {50, 810}},       {{1920, 1080}, {1080, 0}, {607.5f, 1080}},
+        {{1920, 1080}, {540, 480}, {303.75f, 810}}, {{1080, 2400}, {1080, 1920}, {1080, 480}},
     };
     for (const auto& c : cases) {
         const glm::vec2 s = CanvasToScreen(c.canvas, c.screenSize);
