@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// The scene's one directional light, shining along its transform's +z. Shading is meant for flat pastel
+// colours: a wrapped diffuse term (no face goes fully dark), an ambient fill and a soft rim that lifts
+// silhouettes off the background. With several lights enabled the first one counts; with none the
+// scene is lit from the upper left, behind the viewer.
+class Light : public Component {
+    ENGINE_TYPE(Light, Component)
+
+public:
+    Color color = Color::White();
+    float intensity = 1.0f;
+    Color ambientColor = Color::FromRgba8(0x8c8c99ffu);
+    // Strength of the rim lift at grazing angles; 0 turns it off.
+    float rimStrength = 0.25f;
+
+    static void DeclareFields(FieldList<Light>& f);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+// The built-in shapes, sized as level files expect: box 1 x 1 x 1, sphere of diameter 1, capsule and
+// cylinder of radius 0.5 and height 2 along y, plane 10 x 10 in xz facing +y, quad 1 x 1 in xy facing -z
+// (towards the camera).
+enum class PrimitiveMesh { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
+std::span<const std::pair<const char*, PrimitiveMesh>> EnumNames(PrimitiveMesh);
+
+// Triangles with one normal per vertex. The drawing backends keep a copy on the GPU keyed by Id() and
+// upload again when Version() moves on, so whoever fills a mesh calls MarkChanged() afterwards.
+class Mesh {
+public:
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+    ~Mesh() = default;
+
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<uint32_t> indices;
+
+    // Never reused within a process, so a backend cache cannot mistake a new mesh for a freed one.
+    uint64_t Id() const { return id_; }
+    uint64_t Version() const { return version_; }
+    void MarkChanged() { ++version_; }
+    void Clear();
+    // Indices in range, normals matching positions, whole triangles.
+    bool IsValid() const;
+
+    // Shared, immutable instances of the built-in shapes; None gives an empty mesh.
+    static const Mesh& Builtin(PrimitiveMesh kind);
+
+    static Mesh Box();
+    static Mesh Sphere(int segments = 32, int rings = 16);
+    static Mesh Capsule(int segments = 32, int capRings = 8);
+    static Mesh Cylinder(int segments = 32);
+    static Mesh Plane();
+    static Mesh Quad();
+
+private:
+    uint64_t id_;
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine
