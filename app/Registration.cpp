@@ -3,11 +3,19 @@
 #include "engine/assets/CoreTypes.h"
 #include "engine/ui/UiTypes.h"
 
+// Each game library that exists in the build is linked (app/CMakeLists.txt) and announced by a definition.
+#ifdef ROPESHOT_WITH_GAME_APP
+#include "game/app/AppTypes.h"
+#endif
+
 namespace ropeshot {
 
 void RegisterAllTypes() {
     engine::RegisterCoreTypes();
     engine::RegisterUiTypes();
+#ifdef ROPESHOT_WITH_GAME_APP
+    game::RegisterAppTypes();
+#endif
 }
 
 }  // namespace ropeshot
