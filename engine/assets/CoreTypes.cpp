@@ -1,0 +1,9 @@
+#include "engine/assets/CoreTypes.h"
+
+#include "engine/assets/DataAsset.h"
+
+namespace engine {
+
+void RegisterCoreTypes() { TypeRegistry::Register<DataAsset>(); }
+
+}  // namespace engine
