@@ -1,5 +1,6 @@
 #include "engine/assets/DocumentBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -105,21 +106,9 @@ void DocumentBuilder::BuildScene(const nlohmann::json& document) {
             return;
         }
         if (!document.contains("objects")) Error("missing \"objects\"");
-        for (const auto& [key, value] : document.items()) {
-            Push(key);
-            if (key != "objects") {
-                UnknownKey("objects");
-            } else if (!value.is_array()) {
-                detail::ReportWrongType(*this, "an array of object entries", value);
-            } else {
-                for (size_t i = 0; i < value.size(); ++i) {
-                    Push(i);
-                    BuildEntry(value[i], nullptr, "GameObject");
-                    Pop();
-                }
-            }
-            Pop();
-        }
+        ForEachElement(document, "objects", "an array of object entries",
+                       [&](const nlohmann::json& entry) { BuildEntry(entry, nullptr, "GameObject"); });
+        ReportOtherKeys(document, {"objects"}, "objects");
     });
 }
 
@@ -129,13 +118,14 @@ void DocumentBuilder::BuildTemplate(const nlohmann::json& document, std::string_
             detail::ReportWrongType(*this, "a template {\"root\": entry}", document);
             return;
         }
-        if (!document.contains("root")) Error("missing \"root\"");
-        for (const auto& [key, value] : document.items()) {
-            Push(key);
-            if (key == "root") BuildEntry(value, nullptr, defaultName);
-            else UnknownKey("root");
+        if (auto it = document.find("root"); it == document.end()) {
+            Error("missing \"root\"");
+        } else {
+            Push("root");
+            BuildEntry(*it, nullptr, defaultName);
             Pop();
         }
+        ReportOtherKeys(document, {"root"}, "root");
     });
 }
 
@@ -146,14 +136,7 @@ std::unique_ptr<DataAsset> DocumentBuilder::BuildDataAsset(const nlohmann::json&
             detail::ReportWrongType(*this, "a data asset {\"type\": name, \"fields\": {...}}", document);
             return;
         }
-        const TypeInfo* type = nullptr;
-        if (auto it = document.find("type"); it == document.end()) {
-            Error("missing \"type\"");
-        } else {
-            Push("type");
-            type = ReadTypeName(*it, DataAsset::StaticType(), "data asset", true);
-            Pop();
-        }
+        const TypeInfo* type = ReadTypeKey(document, DataAsset::StaticType(), "data asset");
         if (type) {
             asset.reset(static_cast<DataAsset*>(type->Create().release()));
             asset->SetAssetPath(file_);
@@ -191,32 +174,10 @@ GameObject* DocumentBuilder::BuildPlainEntry(const nlohmann::json& entry, Transf
         if (!ReadSharedKey(key, value, &go, nullptr)) UnknownKey(kEntryKeys);
         Pop();
     }
-    if (auto it = entry.find("components"); it != entry.end()) {
-        Push("components");
-        if (!it->is_array()) {
-            detail::ReportWrongType(*this, "an array of components", *it);
-        } else {
-            for (size_t i = 0; i < it->size(); ++i) {
-                Push(i);
-                BuildComponent((*it)[i], go);
-                Pop();
-            }
-        }
-        Pop();
-    }
-    if (auto it = entry.find("children"); it != entry.end()) {
-        Push("children");
-        if (!it->is_array()) {
-            detail::ReportWrongType(*this, "an array of object entries", *it);
-        } else {
-            for (size_t i = 0; i < it->size(); ++i) {
-                Push(i);
-                BuildEntry((*it)[i], &go.transform(), "GameObject");
-                Pop();
-            }
-        }
-        Pop();
-    }
+    ForEachElement(entry, "components", "an array of components",
+                   [&](const nlohmann::json& component) { BuildComponent(component, go); });
+    ForEachElement(entry, "children", "an array of object entries",
+                   [&](const nlohmann::json& child) { BuildEntry(child, &go.transform(), "GameObject"); });
     return &go;
 }
 
@@ -225,14 +186,7 @@ void DocumentBuilder::BuildComponent(const nlohmann::json& entry, GameObject& ow
         detail::ReportWrongType(*this, "a component {\"type\": name, \"fields\": {...}}", entry);
         return;
     }
-    const TypeInfo* type = nullptr;
-    if (auto it = entry.find("type"); it == entry.end()) {
-        Error("missing \"type\"");
-    } else {
-        Push("type");
-        type = ReadTypeName(*it, Component::StaticType(), "component", true);
-        Pop();
-    }
+    const TypeInfo* type = ReadTypeKey(entry, Component::StaticType(), "component");
     Component* component = type ? owner.AddComponent(*type) : nullptr;
     for (const auto& [key, value] : entry.items()) {
         if (key == "type") continue;
@@ -375,6 +329,45 @@ void DocumentBuilder::RegisterId(const nlohmann::json& value, GameObject* target
     }
     auto [it, inserted] = ids_.try_emplace(id, IdEntry{Ref<GameObject>(target), Path()});
     if (!inserted) Error(fmt::format("duplicate id \"{}\" (first at {})", id, it->second.path));
+}
+
+void DocumentBuilder::ForEachElement(const nlohmann::json& object, const char* key, const char* expected,
+                                     const std::function<void(const nlohmann::json&)>& read) {
+    const auto it = object.find(key);
+    if (it == object.end()) return;
+    Push(key);
+    if (!it->is_array()) {
+        detail::ReportWrongType(*this, expected, *it);
+    } else {
+        for (size_t i = 0; i < it->size(); ++i) {
+            Push(i);
+            read((*it)[i]);
+            Pop();
+        }
+    }
+    Pop();
+}
+
+void DocumentBuilder::ReportOtherKeys(const nlohmann::json& object, std::initializer_list<std::string_view> known,
+                                      const char* expected) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        Push(key);
+        UnknownKey(expected);
+        Pop();
+    }
+}
+
+const TypeInfo* DocumentBuilder::ReadTypeKey(const nlohmann::json& entry, const TypeInfo& base, std::string_view kind) {
+    const auto it = entry.find("type");
+    if (it == entry.end()) {
+        Error("missing \"type\"");
+        return nullptr;
+    }
+    Push("type");
+    const TypeInfo* type = ReadTypeName(*it, base, kind, true);
+    Pop();
+    return type;
 }
 
 const TypeInfo* DocumentBuilder::ReadTypeName(const nlohmann::json& value, const TypeInfo& base,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,6 +90,13 @@ private:
     // (state given) renames wait in the state.
     bool ReadSharedKey(std::string_view key, const nlohmann::json& value, GameObject* target, OverrideState* state);
     void RegisterId(const nlohmann::json& value, GameObject* target);
+    // Calls read for each element of the array object[key], if there is one.
+    void ForEachElement(const nlohmann::json& object, const char* key, const char* expected,
+                        const std::function<void(const nlohmann::json&)>& read);
+    void ReportOtherKeys(const nlohmann::json& object, std::initializer_list<std::string_view> known,
+                         const char* expected);
+    // The entry's "type": a registered type derived from base that can be created.
+    const TypeInfo* ReadTypeKey(const nlohmann::json& entry, const TypeInfo& base, std::string_view kind);
     // A registered type derived from base; creatable also rules out abstract types.
     const TypeInfo* ReadTypeName(const nlohmann::json& value, const TypeInfo& base, std::string_view kind,
                                  bool creatable);

@@ -36,6 +36,7 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
+    ++world_.hierarchyChanges_;
     const bool parentActive = !transform_.Parent() || transform_.Parent()->gameObject().ActiveInHierarchy();
     activeSelf_ = active;
     if (parentActive) world_.ActivationChanged(*this, active);

@@ -89,7 +89,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;
-    bool dying_ = false;  // its OnDisable/OnDestroy pass has begun; deleted before that pass returns
+    bool dying_ = false;
+    bool wakeQueued_ = false;  // listed for the closing construction scope  // its OnDisable/OnDestroy pass has begun; deleted before that pass returns
     ObjectHome home_;  // meaningful on roots; children belong where their root does
     int sceneIndex_ = 0;
 };

@@ -46,7 +46,7 @@ GameObject& World::CreateGameObject(std::string_view name, Transform* parent) {
     } else {
         roots_.push_back(go);
     }
-    if (constructionDepth_ > 0) pendingWake_.push_back(go->Id());
+    if (constructionDepth_ > 0) QueueWake(*go);
     return *go;
 }
 
@@ -66,7 +66,7 @@ void World::OnComponentAttached(Component& c) {
     GameObject& go = c.gameObject();
     if (go.IsTemplate()) return;
     if (constructionDepth_ > 0) {
-        pendingWake_.push_back(go.Id());
+        QueueWake(go);
         return;
     }
     if (go.ActiveInHierarchy()) WakeComponent(c);
@@ -80,18 +80,38 @@ void World::WakeComponent(Component& c) {
     if (c.enabled_) EnableComponent(c);
 }
 
+void World::QueueWake(GameObject& object) {
+    if (object.wakeQueued_) return;
+    object.wakeQueued_ = true;
+    pendingWake_.push_back(object.Id());
+}
+
 void World::WakeTree(GameObject& root) {
-    if (root.IsTemplate() || !root.ActiveInHierarchy()) return;
-    // Index loops: hooks may add components or children while we walk.
-    for (size_t i = 0; i < root.components_.size(); ++i) {
-        Component& c = *root.components_[i];
+    if (!LiveAndActive(root)) return;
+    uint64_t seen = hierarchyChanges_;
+    WakeActiveTree(root, seen);
+}
+
+void World::WakeActiveTree(GameObject& go, uint64_t& seen) {
+    // Index loops: hooks may add components or children while we walk. The hierarchy is re-checked only
+    // when a hook changed it, which keeps big copies linear.
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
         if (!c.Has(Component::kAwoken)) WakeComponent(c);
         else if (c.enabled_) EnableComponent(c);
-        if (!root.ActiveInHierarchy()) return;
+        if (seen != hierarchyChanges_) {
+            if (!LiveAndActive(go)) return;
+            seen = hierarchyChanges_;
+        }
     }
-    for (size_t i = 0; i < root.transform_.children_.size(); ++i) {
-        GameObject& child = root.transform_.children_[i]->gameObject();
-        if (child.activeSelf_) WakeTree(child);
+    for (size_t i = 0; i < go.transform_.children_.size(); ++i) {
+        GameObject& child = go.transform_.children_[i]->gameObject();
+        if (!child.activeSelf_) continue;
+        WakeActiveTree(child, seen);
+        if (seen != hierarchyChanges_) {
+            if (!LiveAndActive(go)) return;
+            seen = hierarchyChanges_;
+        }
     }
 }
 
@@ -119,9 +139,10 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::ActivationChanged(GameObject& object, bool nowActive) {
+    ++hierarchyChanges_;
     if (nowActive) {
         // Inside a construction scope, waking waits for the scope to close, in hierarchy order with the rest.
-        if (constructionDepth_ > 0) pendingWake_.push_back(object.Id());
+        if (constructionDepth_ > 0) QueueWake(object);
         else WakeTree(object);
         return;
     }
@@ -158,6 +179,7 @@ void World::Reparent(Transform& child, Transform* parent) {
         roots_.push_back(&go);
     }
     child.MarkDirty();
+    ++hierarchyChanges_;
     const bool nowActive = LiveAndActive(go);
     if (wasActive != nowActive) ActivationChanged(go, nowActive);
 }
@@ -166,11 +188,29 @@ World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++wo
 
 World::ConstructionScope::~ConstructionScope() {
     if (--world_.constructionDepth_ > 0) return;
+    world_.WakePending();
+}
+
+void World::WakePending() {
     // Waking may create more objects (outside any scope now, so they wake at once).
     std::vector<ObjectId> pending;
-    pending.swap(world_.pendingWake_);
+    pending.swap(pendingWake_);
+    // An object below another queued one wakes with it, in hierarchy order: only the topmost are walked.
+    std::vector<ObjectId> tops;
     for (ObjectId id : pending) {
-        if (auto* go = static_cast<GameObject*>(ObjectTable::Find(id))) world_.WakeTree(*go);
+        auto* go = static_cast<GameObject*>(ObjectTable::Find(id));
+        if (!go) continue;
+        bool covered = false;
+        for (const Transform* t = go->transform_.Parent(); t && !covered; t = t->Parent()) {
+            covered = t->gameObject().wakeQueued_;
+        }
+        if (!covered) tops.push_back(id);
+    }
+    for (ObjectId id : pending) {
+        if (auto* go = static_cast<GameObject*>(ObjectTable::Find(id))) go->wakeQueued_ = false;
+    }
+    for (ObjectId id : tops) {
+        if (auto* go = static_cast<GameObject*>(ObjectTable::Find(id))) WakeTree(*go);
     }
 }
 

@@ -115,7 +115,10 @@ private:
     friend class Component;
 
     void OnComponentAttached(Component& c);
+    void QueueWake(GameObject& object);
+    void WakePending();
     void WakeTree(GameObject& root);
+    void WakeActiveTree(GameObject& go, uint64_t& seen);
     void WakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -151,6 +154,7 @@ private:
     std::vector<Timed> timedDestroy_;
     std::vector<ObjectId> pendingWake_;  // objects created or given components inside a construction scope
     int constructionDepth_ = 0;
+    uint64_t hierarchyChanges_ = 0;  // moves on with every activation change or reparenting
 
     struct PhaseEntry {
         int key;
