@@ -246,6 +246,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
             if (!made) {
                 Log::Error("cannot copy component {} of \"{}\": the type has no default constructor", c->Type().Name(),
                            from.Name());
+                context.map[c.get()] = nullptr;  // references to it in the copy read empty, not the original
                 continue;
             }
             made->SetName(c->Name());
