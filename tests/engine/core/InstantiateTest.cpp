@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
 
 namespace engine::test {
@@ -30,7 +31,15 @@ public:
     }
 };
 
+// Made only with an argument, so a copy cannot make one.
+class Unmakeable : public Component {
+    ENGINE_TYPE(Unmakeable, Component)
+public:
+    explicit Unmakeable(int) {}
+};
+
 ENGINE_DEFINE_TYPE(Linker)
+ENGINE_DEFINE_TYPE(Unmakeable)
 
 namespace {
 
@@ -117,6 +126,16 @@ TEST_F(InstantiateTest, ACopyOfAComponentReturnsItsTwin) {
     Linker& copy = world.Instantiate(linker);
     EXPECT_NE(&copy, &linker);
     EXPECT_EQ(copy.anyComponent.Get(), &copy);
+}
+
+TEST_F(InstantiateTest, AComponentThatCannotBeMadeIsLeftOutAndReferencesToItReadEmpty) {
+    auto& odd = b.AddComponent<Unmakeable>(1);
+    linker.anyComponent = &odd;
+    LogCapture log;
+    GameObject& copy = world.Instantiate(t);
+    EXPECT_TRUE(log.Contains("cannot copy component Unmakeable of \"B\""));
+    EXPECT_EQ(copy.transform().GetChild(1).gameObject().GetComponent<Unmakeable>(), nullptr);
+    EXPECT_FALSE(copy.GetComponent<Linker>()->anyComponent);
 }
 
 TEST_F(InstantiateTest, CopyingALiveObjectUnderItselfCopiesItOnce) {

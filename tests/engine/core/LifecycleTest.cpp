@@ -458,3 +458,57 @@ TEST_F(WorldTest, TemplatesNeverWake) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(WorldTest, LookupsSearchTheHierarchyDepthFirst) {
+    GameObject& root = world.CreateGameObject("root");
+    GameObject& a = WithProbe("a", &root.transform());
+    GameObject& a1 = WithProbe("a1", &a.transform());
+    GameObject& b = WithProbe("b", &root.transform());
+    b.SetActive(false);
+    auto tags = [](const std::vector<Probe*>& probes) {
+        Sequence out;
+        for (Probe* p : probes) out.push_back(p->Tag());
+        return out;
+    };
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), a.GetComponent<Probe>());
+    EXPECT_EQ(tags(root.GetComponentsInChildren<Probe>()), (Sequence{"a", "a1"}));
+    EXPECT_EQ(tags(root.GetComponentsInChildren<Probe>(true)), (Sequence{"a", "a1", "b"}));
+    EXPECT_EQ(b.GetComponentInChildren<Probe>(), nullptr) << "inactive objects are skipped unless asked for";
+    EXPECT_EQ(b.GetComponentInChildren<Probe>(true), b.GetComponent<Probe>());
+    EXPECT_EQ(a1.GetComponentInParent<Probe>(), a1.GetComponent<Probe>()) << "the object itself comes first";
+    EXPECT_EQ(root.GetComponentInParent<Probe>(), nullptr);
+    EXPECT_EQ(a1.GetComponent<Component>(), a1.GetComponent<Probe>());
+    EXPECT_EQ(a1.GetComponent(Probe::StaticType()), a1.GetComponent<Probe>());
+    EXPECT_EQ(world.Find("a1"), &a1);
+    EXPECT_EQ(world.Find("b"), nullptr) << "Find sees active objects only";
+}
+
+TEST_F(WorldTest, SceneLoadsReplaceTheSceneAtTheEndOfTheFrameAndKeepPersistentObjects) {
+    world.SetSceneLoader([this](World& w, int index) {
+        Record("load " + std::to_string(index));
+        World::ConstructionScope scope(w);
+        WithProbe("scene" + std::to_string(index));
+        return true;
+    });
+    ASSERT_TRUE(world.LoadSceneNow(0));
+    world.DontDestroyOnLoad(WithProbe("kept"));
+    world.Tick(0.01f);
+    Calls().clear();
+    OnHook() = [this](Probe& p, std::string_view hook) {
+        if (hook == "Update" && p.Tag() == "scene0") world.LoadScene(1);
+    };
+    Frame(0.01f);
+    Frame(0.01f);
+    EXPECT_EQ(Calls(), (Sequence{"frame", "scene0.FixedUpdate", "kept.FixedUpdate", "scene0.Update", "kept.Update",
+                                 "scene0.LateUpdate", "kept.LateUpdate", "scene0.OnDisable", "scene0.OnDestroy", "load 1",
+                                 "scene1.Awake", "scene1.OnEnable", "frame", "scene1.Start", "kept.Update",
+                                 "scene1.Update", "kept.LateUpdate", "scene1.LateUpdate"}));
+    EXPECT_EQ(world.ActiveSceneIndex(), 1);
+    EXPECT_EQ(world.RootObjects().size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine::test
