@@ -1,0 +1,9 @@
+#include "game/ads_analytics/MyLegacyAnalytics.h"
+
+#include "engine/core/TypeDefinition.h"
+
+namespace game {
+
+ENGINE_DEFINE_TYPE(MyLegacyAnalytics)
+
+}  // namespace game
