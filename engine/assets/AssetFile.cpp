@@ -104,6 +104,20 @@ std::optional<nlohmann::json> ParseAssetJson(std::string_view text, std::string_
         const TextPosition p = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
         errors.push_back(
             fmt::format("{}: line {}, column {}: {}", label, p.line, p.column, ParseErrorText(e.what())));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // "number overflow parsing '1e999'": no position is given, so the number is looked for in the text.
+        const std::string what = e.what();
+        const size_t open = what.find("parsing '");
+        const size_t close = open == std::string::npos ? open : what.find('\'', open + 9);
+        const std::string number = close == std::string::npos ? "" : what.substr(open + 9, close - open - 9);
+        const size_t at = number.empty() ? std::string_view::npos : text.find(number);
+        if (at == std::string_view::npos) {
+            errors.push_back(ErrorLine(label, "", "a number is out of range"));
+        } else {
+            const TextPosition p = PositionOf(text, at);
+            errors.push_back(fmt::format("{}: line {}, column {}: number {} is out of range", label, p.line, p.column,
+                                         Printable(number)));
+        }
     } catch (const std::exception& e) {
         errors.push_back(ErrorLine(label, "", Printable(e.what())));
     }
