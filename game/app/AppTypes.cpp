@@ -11,6 +11,7 @@
 #include "game/app/SceneContainer.h"
 #include "game/app/SocialSdkInstaller.h"
 #include "game/app/VibroSettingsInstaller.h"
+#include "game/app/VibroSwitchButton.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void RegisterAppTypes() {
     TypeRegistry::Register<SOInstaller>();
     TypeRegistry::Register<AppStartup>();
     TypeRegistry::Register<InitializationControll>();
+    TypeRegistry::Register<VibroSwitchButton>();
     TypeRegistry::Register<VibroSettingsInstaller>();
     TypeRegistry::Register<SocialSdkInstaller>();
     TypeRegistry::Register<AppAnalyticsInstaller>();
