@@ -50,6 +50,8 @@ public:
     // and Update; deferred while the component is inactive or disabled.
     virtual void Start() {}
     // The base versions mark the component so the engine stops calling them: only overrides cost a call.
+    // None of the frame hooks (nor a pending Start) runs once Destroy was asked for the component or an
+    // object above it.
     virtual void Update();
     virtual void LateUpdate();
     virtual void FixedUpdate();

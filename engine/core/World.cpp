@@ -351,7 +351,6 @@ void World::DestroyNow(GameObject& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* go = *it;
         for (const auto& c : go->components_) {
-            routines_.StopAll(*c);
             if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
                 live_[c->liveIndex_] = nullptr;
                 ++liveHoles_;

@@ -456,11 +456,6 @@ TEST_F(WorldTest, TemplatesNeverWake) {
     EXPECT_FALSE(t.GetComponent<Probe>()->IsActiveAndEnabled());
 }
 
-}  // namespace
-}  // namespace engine::test
-
-namespace engine::test {
-namespace {
 
 TEST_F(WorldTest, LookupsSearchTheHierarchyDepthFirst) {
     GameObject& root = world.CreateGameObject("root");
