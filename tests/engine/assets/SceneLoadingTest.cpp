@@ -114,14 +114,14 @@ TEST_F(SceneLoadingTest, SceneListEntriesThatAreBrokenKeepTheirIndex) {
                                                "build.json: /scenes/1: no scene file \"scenes/missing.json\""));
 }
 
-TEST_F(SceneLoadingTest, ThePlaceholderScenesOfTheGameLoad) {
+// What the scenes hold is the game's (checked by --check-assets with the game's types registered); the
+// engine's part is the build list that the executable starts from.
+TEST_F(SceneLoadingTest, TheGamesSceneListNamesTheInitAndGameScenes) {
     Assets().SetAssetDir(ROPESHOT_ASSET_DIR);
-    engine::InstallSceneLoader(GetWorld());
-    ASSERT_TRUE(GetWorld().LoadSceneNow(0)) << ::testing::PrintToString(Assets().Errors());
-    EXPECT_NE(GetWorld().Find("Init"), nullptr);
-    ASSERT_TRUE(GetWorld().LoadSceneNow(1)) << ::testing::PrintToString(Assets().Errors());
-    EXPECT_NE(GetWorld().Find("Game"), nullptr);
-    EXPECT_EQ(GetWorld().Find("Init"), nullptr);
+    EXPECT_EQ(Assets().SceneCount(), 2);
+    EXPECT_EQ(Assets().ScenePath(0), "scenes/init.json");
+    EXPECT_EQ(Assets().ScenePath(1), "scenes/game.json");
+    EXPECT_THAT(Assets().Errors(), IsEmpty());
 }
 
 TEST_F(SceneLoadingTest, ABrokenSceneCreatesNothingAndWakesNothing) {
