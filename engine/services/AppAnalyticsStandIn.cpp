@@ -14,13 +14,16 @@ void AppAnalyticsStandIn::CheckDependencies(DependencyCallback onMainThread) {
     log_.Record("check_dependencies", {{"app_id", settings_.appId}});
     std::weak_ptr<int> alive = alive_;
     const DependencyStatus status = settings_.dependencyStatus;
+    mainThread_.Promise();
     checks_.emplace_back([this, alive, status, done = std::move(onMainThread)]() mutable {
-        mainThread_.Post([this, alive, status, done = std::move(done)] {
-            if (alive.expired()) return;
-            available_ = status == DependencyStatus::Available;
-            log_.Record("dependencies_checked", {{"status", DependencyStatusName(status)}});
-            if (done) done(status);
-        });
+        mainThread_.Post(
+            [this, alive, status, done = std::move(done)] {
+                if (alive.expired()) return;
+                available_ = status == DependencyStatus::Available;
+                log_.Record("dependencies_checked", {{"status", DependencyStatusName(status)}});
+                if (done) done(status);
+            },
+            true);
     });
 }
 

@@ -13,8 +13,8 @@ namespace engine {
 
 class MainThreadQueue;
 
-// The dependency check runs on a worker thread and answers through the main-thread queue with the status
-// the settings name. Events are recorded as ignored until the check has found the SDK available and
+// The dependency check runs on a worker thread and answers through the main-thread queue, in the next
+// frame, with the status the settings name. Events are recorded as ignored until the check has found the SDK available and
 // collection is enabled.
 class AppAnalyticsStandIn final : public AppAnalytics {
 public:

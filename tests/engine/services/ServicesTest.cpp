@@ -174,7 +174,7 @@ TEST_F(ServicesTest, HapticsRecordEachPatternAndThePlainVibration) {
     EXPECT_THAT(Journal("haptic"), ElementsAre("success", "failure", "light_impact", "medium_impact", "vibrate"));
 }
 
-TEST_F(ServicesTest, DependencyCheckAnswersOnTheMainThreadInALaterFrame) {
+TEST_F(ServicesTest, DependencyCheckAnswersOnTheMainThreadInTheNextFrame) {
     WriteSettings(R"({"app_analytics": {"dependency_status": "missing_permission"}})");
     World world;
     AppAnalytics& analytics = Services::Of(world).GetAppAnalytics();
@@ -185,9 +185,7 @@ TEST_F(ServicesTest, DependencyCheckAnswersOnTheMainThreadInALaterFrame) {
         answeredOn = std::this_thread::get_id();
     });
     EXPECT_TRUE(answers.empty());
-    // The worker may take a moment; it is done once its answer waits in the queue.
-    while (Services::Of(world).MainThread().Pending() == 0) std::this_thread::yield();
-    EXPECT_TRUE(answers.empty());
+    // However late the worker is, the next frame waits for its answer: runs repeat exactly.
     world.Tick(0.02f);
     EXPECT_THAT(answers, ElementsAre(DependencyStatus::MissingPermission));
     EXPECT_EQ(answeredOn, std::this_thread::get_id());
@@ -199,7 +197,6 @@ TEST_F(ServicesTest, AppAnalyticsEventsCountOnlyOnceAvailableAndCollecting) {
     const AnalyticsParameter level{AppAnalytics::kParameterLevelName, int64_t{3}};
     analytics.LogEvent(AppAnalytics::kEventLevelStart, {&level, 1});
     analytics.CheckDependencies([](DependencyStatus) {});
-    while (Services::Of(world).MainThread().Pending() == 0) std::this_thread::yield();
     world.Tick(0.02f);
     analytics.LogEvent(AppAnalytics::kEventLevelStart, {&level, 1});
     analytics.SetAnalyticsCollectionEnabled(true);
@@ -252,6 +249,19 @@ TEST_F(ServicesTest, GameAnalyticsProgressionCarriesStatusTextAndOptionalScore) 
                             {"progression", "Level 1"}}));
     EXPECT_EQ(all[2]["status"], "fail");
     EXPECT_EQ(all[2]["score"], 0);
+}
+
+TEST_F(ServicesTest, PromisedWorkIsWaitedForAndPostsFromItArriveInOrder) {
+    MainThreadQueue queue;
+    std::vector<int> ran;
+    queue.Promise();
+    queue.Post([&] { ran.push_back(1); });
+    std::jthread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        queue.Post([&] { ran.push_back(2); }, true);
+    });
+    EXPECT_EQ(queue.Drain(), 2u);
+    EXPECT_THAT(ran, ElementsAre(1, 2));
 }
 
 TEST_F(ServicesTest, ReplacedStandInDropsItsPendingMainThreadWork) {

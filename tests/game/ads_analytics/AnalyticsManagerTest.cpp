@@ -93,9 +93,6 @@ protected:
         AppAnalyticsInstaller installer;
         Container container;
         installer.Install(container);
-        for (int i = 0; i < 1000 && engine::Services::Of(*world_).MainThread().Pending() == 0; ++i) {
-            std::this_thread::yield();
-        }
         world_->Tick(kFrame);
     }
 
