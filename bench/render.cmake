@@ -1,0 +1,1 @@
+ropeshot_bench(bench_render SOURCES render/RenderBench.cpp DEPS engine_render_gl engine_render_canvas)
