@@ -324,9 +324,9 @@ void AssetDatabase::ReadSceneList() {
         report("/scenes", fmt::format("expected an array of scene paths, found {}", list->type_name()));
         return;
     }
-    for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        const std::string pointer = fmt::format("/scenes/{}", i);
+    size_t index = 0;
+    for (const nlohmann::json& entry : *list) {
+        const std::string pointer = fmt::format("/scenes/{}", index++);
         std::optional<std::string> path;
         std::error_code ec;
         if (!entry.is_string()) {

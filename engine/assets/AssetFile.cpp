@@ -1,7 +1,6 @@
 #include "engine/assets/AssetFile.h"
 
 #include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 
@@ -131,12 +130,13 @@ std::optional<nlohmann::json> ReadAssetJson(const std::filesystem::path& file, s
         errors.push_back(ErrorLine(label, "", std::filesystem::exists(file, ec) ? "not a regular file" : "no such file"));
         return std::nullopt;
     }
+    const auto size = std::filesystem::file_size(file, ec);
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text(ec ? 0 : static_cast<size_t>(size), '\0');
+    if (ec || !in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         errors.push_back(ErrorLine(label, "", "cannot read the file"));
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ParseAssetJson(text, label, errors);
 }
 

@@ -1,0 +1,97 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeDefinition.h"
+#include "engine/core/World.h"
+
+namespace bench {
+
+using namespace engine;
+
+// A component of the size level objects have: a few values and references to other objects of the file.
+class Piece : public Component {
+    ENGINE_TYPE(Piece, Component)
+public:
+    float mass = 1;
+    glm::vec3 axis{0, 1, 0};
+    std::string label;
+    Ref<GameObject> anchor;
+    std::vector<Ref<Piece>> links;
+    static void DeclareFields(FieldList<Piece>& f) {
+        f("mass", &Piece::mass)("axis", &Piece::axis)("label", &Piece::label)("anchor", &Piece::anchor)(
+            "links", &Piece::links);
+    }
+};
+ENGINE_DEFINE_TYPE(Piece)
+
+namespace {
+
+std::string Entry(int i, int count) {
+    return fmt::format(
+        R"({{"name": "Piece{0}", "id": "p{0}", "position": [{0}, 1, 2], "rotation": [0, 45, 0], "layer": 11,
+            "components": [{{"type": "Piece", "fields": {{"mass": 2.5, "axis": [1, 0, 0], "label": "piece",
+            "anchor": "p{1}", "links": ["p{1}", "p{2}"]}}}}]}})",
+        i, (i + 1) % count, (i + 7) % count);
+}
+
+// The asset folder of the benchmarks: a scene of `count` objects with references across the file, and a
+// scene of `count / 10` copies of a ten-object template, each with overrides.
+std::filesystem::path WriteAssets(int count) {
+    const auto dir = std::filesystem::temp_directory_path() / "ropeshot-bench-assets";
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "templates");
+    std::string flat = R"({"objects": [)";
+    for (int i = 0; i < count; ++i) flat += (i ? ",\n" : "") + Entry(i, count);
+    std::ofstream(dir / "scenes/flat.json") << flat << "]}";
+
+    std::string piece = R"({"root": {"name": "Group", "children": [)";
+    for (int i = 0; i < 10; ++i) piece += (i ? ",\n" : "") + Entry(i, 10);
+    std::ofstream(dir / "templates/group.json") << piece << "]}}";
+    std::string copies = R"({"objects": [)";
+    for (int i = 0; i < count / 10; ++i) {
+        copies += fmt::format(R"({}{{"template": "templates/group.json", "position": [{}, 0, 0],
+            "fields": {{}}, "children": {{"Piece3": {{"fields": {{"Piece": {{"mass": 4}}}}}}}}}})",
+                              i ? ",\n" : "", i);
+    }
+    std::ofstream(dir / "scenes/copies.json") << copies << "]}";
+    return dir;
+}
+
+const std::filesystem::path& Assets() {
+    static const std::filesystem::path dir = [] {
+        TypeRegistry::Register<Piece>();
+        Log::SetEchoToStderr(false);
+        return WriteAssets(1000);
+    }();
+    return dir;
+}
+
+// Reading, building, resolving and waking a scene; each iteration in a fresh world (templates not cached).
+void LoadScene(benchmark::State& state, const char* scene) {
+    const auto& dir = Assets();
+    for (auto _ : state) {
+        World world;
+        auto& assets = world.Service<AssetDatabase>();
+        assets.SetAssetDir(dir);
+        if (!assets.LoadScene(scene)) state.SkipWithError("the scene did not load");
+        benchmark::DoNotOptimize(world.ObjectCount());
+    }
+}
+
+void BM_LoadScene1000Objects(benchmark::State& state) { LoadScene(state, "scenes/flat.json"); }
+BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScene100TemplateCopies(benchmark::State& state) { LoadScene(state, "scenes/copies.json"); }
+BENCHMARK(BM_LoadScene100TemplateCopies)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench
+
+BENCHMARK_MAIN();
