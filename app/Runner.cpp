@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/Registration.h"
+#include "app/ScreenMapping.h"
 #include "app/ScriptPlayer.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Journal.h"
@@ -13,6 +14,9 @@
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
@@ -83,6 +87,12 @@ bool Runner::Init() {
     if (options_.headless) {
         world_->Service<engine::Input>().SetScreenSize({Script::kCanvasWidth, Script::kCanvasHeight});
     }
+    if (options_.headless) {
+        nullRenderer_ = std::make_unique<engine::NullRenderer>();
+        nullRenderer_->Init();
+        world_->Service<engine::RenderSystem>().SetBackend(nullRenderer_.get());
+    }
+    if (!hooks_.worldToScreen) hooks_.worldToScreen = [this](glm::vec3 point) { return ThroughMainCamera(point); };
     if (!hooks_.locateElement) {
         hooks_.locateElement = [this](std::string_view name) { return engine::FindElementScreenCenter(*world_, name); };
     }
@@ -91,6 +101,22 @@ bool Runner::Init() {
     engine::InstallSceneLoader(*world_);
     if (!world_->LoadSceneNow(0)) return Fail("the run does not start: the init scene could not be built");
     return true;
+}
+
+std::optional<glm::vec2> Runner::ThroughMainCamera(glm::vec3 point) {
+    const engine::Camera* camera = engine::Camera::Main(*world_);
+    if (!camera) {
+        if (!warnedNoCamera_) {
+            engine::Log::Warning("drag: the scene has no camera; using the default view ({} units high, centred on "
+                                 "the origin)",
+                                 kDefaultViewHeight);
+            warnedNoCamera_ = true;
+        }
+        return DefaultWorldToScreen(point, world_->Service<engine::Input>().ScreenSize());
+    }
+    const glm::vec3 screen = camera->WorldToScreenPoint(point);
+    if (screen.z <= 0) return std::nullopt;
+    return glm::vec2(screen);
 }
 
 void Runner::OpenLogFile() {
@@ -158,6 +184,7 @@ int Runner::Shutdown() {
     finalClock_ = Clock();
     // Teardown first: components that write progress in OnDisable or OnDestroy are saved with the rest.
     world_.reset();
+    nullRenderer_.reset();
     script_.reset();
     if (store_ && !store_->Save()) exitCode_ = kExitFailure;
     engine::Prefs::Bind(nullptr);

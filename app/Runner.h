@@ -17,6 +17,7 @@
 namespace engine {
 class World;
 class KeyValueStore;
+class NullRenderer;
 }  // namespace engine
 
 namespace ropeshot {
@@ -73,7 +74,8 @@ public:
     const std::optional<std::filesystem::path>& LevelOverride() const { return options_.level; }
     // The progress store; valid from Init() until the runner is destroyed (also after Shutdown()).
     engine::KeyValueStore* Store() const { return store_.get(); }
-    // The camera and the interface register here how the script reaches the screen.
+    // How the script reaches the screen: by default drags go through the main camera and taps find their
+    // element through the interface; set either before Init() to replace it.
     AutomationHooks& Hooks() { return hooks_; }
     // Answers the script has lined up for the ad stand-in.
     AdAnswerQueue& AdAnswers() { return adAnswers_; }
@@ -95,9 +97,12 @@ private:
     void StartCollecting();
     void StopCollecting();
     bool LoadScript();
+    // The drag hook's default: the main camera, or the default view while the scene has none.
+    std::optional<glm::vec2> ThroughMainCamera(glm::vec3 point);
     void WriteReport();
 
     RunOptions options_;
+    std::unique_ptr<engine::NullRenderer> nullRenderer_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<ScriptPlayer> script_;
@@ -109,6 +114,7 @@ private:
     bool initialised_ = false;
     bool shutDown_ = false;
     bool stopRequested_ = false;
+    bool warnedNoCamera_ = false;
     uint64_t seed_ = 0;
     uint64_t frames_ = 0;
     double finalClock_ = 0;

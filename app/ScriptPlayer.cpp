@@ -85,15 +85,7 @@ void ScriptPlayer::ContinueDrag(double frameTime) {
 
 std::optional<glm::vec2> ScriptPlayer::Project(glm::vec2 world) {
     const glm::vec3 point(world, 0.0f);
-    if (!hooks_.worldToScreen) {
-        if (!warnedDefaultView_) {
-            engine::Log::Warning("drag: no camera has registered a projection; using the default view ({} units "
-                                 "high, centred on the origin)",
-                                 kDefaultViewHeight);
-            warnedDefaultView_ = true;
-        }
-        return DefaultWorldToScreen(point, input_.ScreenSize());
-    }
+    if (!hooks_.worldToScreen) return DefaultWorldToScreen(point, input_.ScreenSize());
     auto screen = hooks_.worldToScreen(point);
     if (!screen) Fail(fmt::format("drag: the world point ({}, {}) is not in view of the camera", world.x, world.y));
     return screen;

@@ -53,7 +53,6 @@ private:
     // Frames in which no new pointer event may start, so a release and the next press never share a frame.
     int pointerBusyFrames_ = 0;
     size_t failures_ = 0;
-    bool warnedDefaultView_ = false;
 };
 
 }  // namespace ropeshot

@@ -159,6 +159,22 @@ TEST_F(RunnerTest, ScriptPressesReachTheGameAtTheirTime) {
     EXPECT_EQ(states[2]["state"]["down"], (nlohmann::json{540.0, 1920.0}));
 }
 
+TEST_F(RunnerTest, DragsInASceneWithoutACameraUseTheDefaultViewAndSaySoOnce) {
+    engine::LogCapture log;
+    RunOptions o = Headless(0.5);
+    o.script = WriteFile("s.json", R"({"events": [{"t": 0.1, "drag": {"from": [1, 0], "to": [0, 0], "hold": 0.1}},
+                                                  {"t": 0.3, "drag": {"from": [0, 0], "to": [1, 0], "hold": 0.1}}]})");
+    Runner runner(o);
+    ASSERT_EQ(runner.RunHeadless(), 0);
+    const auto states = States(runner.Report());
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[2]["state"]["down"], (nlohmann::json{540.0 + 96.0, 960.0}));
+    EXPECT_EQ(states[3]["state"]["down"], (nlohmann::json{540.0, 960.0}));
+    size_t warnings = 0;
+    for (const auto& line : log.Lines()) warnings += line.text.find("the scene has no camera") != std::string::npos;
+    EXPECT_EQ(warnings, 1u);
+}
+
 TEST_F(RunnerTest, ABrokenScriptStopsTheRunBeforeAnySceneIsBuilt) {
     engine::LogCapture log;
     RunOptions o = Headless(1);

@@ -121,15 +121,12 @@ TEST_F(ScriptPlayerTest, APressAfterADragWaitsForTheFrameAfterTheRelease) {
     EXPECT_TRUE(seen[3].down);
 }
 
-TEST_F(ScriptPlayerTest, WithoutACameraDragsUseTheDefaultViewAndSaySoOnce) {
-    engine::LogCapture log;
-    Play(R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [0, 1], "hold": 0}},
-                        {"t": 1, "drag": {"from": [0, 0], "to": [0, 1], "hold": 0}}]})");
-    const auto seen = Run(60);
+TEST_F(ScriptPlayerTest, WithoutAProjectionDragsUseTheDefaultView) {
+    Play(R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [0, 1], "hold": 0}}]})");
+    const auto seen = Run(3);
     EXPECT_EQ(seen[0].position, glm::vec2(540, 960));
     EXPECT_EQ(seen[1].position, DefaultWorldToScreen({0, 1, 0}, {1080, 1920}));
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-    EXPECT_TRUE(log.Contains("no camera has registered a projection"));
+    EXPECT_TRUE(seen[2].up);
 }
 
 TEST_F(ScriptPlayerTest, ADragPointOutOfViewFailsAndLetsGo) {
