@@ -10,6 +10,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/PointerHandlers.h"
@@ -173,6 +174,25 @@ TEST_F(RunnerTest, DragsInASceneWithoutACameraUseTheDefaultViewAndSaySoOnce) {
     size_t warnings = 0;
     for (const auto& line : log.Lines()) warnings += line.text.find("the scene has no camera") != std::string::npos;
     EXPECT_EQ(warnings, 1u);
+}
+
+TEST_F(RunnerTest, DragsGoThroughTheMainCamera) {
+    RunOptions o = Headless(0.5);
+    o.script = WriteFile("s.json", R"({"events": [{"t": 0.1, "drag": {"from": [1, 0], "to": [0, 0], "hold": 0.1}}]})");
+    Runner runner(o);
+    ASSERT_TRUE(runner.Init());
+    engine::GameObject& eye = runner.World().CreateGameObject("Camera");
+    eye.transform().SetPosition({0, 0, -10});
+    eye.AddComponent<engine::Camera>();
+    runner.World().DontDestroyOnLoad(eye);
+    while (!runner.Finished()) runner.Frame(0.02f);
+    ASSERT_EQ(runner.Shutdown(), 0);
+    const auto states = States(runner.Report());
+    ASSERT_EQ(states.size(), 3u);
+    // 60 degrees of view over 1920 pixels, 10 units away: 960 / (10 tan 30°) pixels per unit.
+    const double pixelsPerUnit = 960.0 / (10.0 * std::tan(glm::radians(30.0)));
+    EXPECT_NEAR(states[2]["state"]["down"][0].get<double>(), 540.0 + pixelsPerUnit, 1e-2);
+    EXPECT_NEAR(states[2]["state"]["down"][1].get<double>(), 960.0, 1e-2);
 }
 
 TEST_F(RunnerTest, ABrokenScriptStopsTheRunBeforeAnySceneIsBuilt) {
