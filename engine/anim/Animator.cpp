@@ -265,21 +265,24 @@ void Animator::CrossFade(std::string_view state, float duration, int layer) {
         Warn(fmt::format("no state \"{}\" in layer {}", state, layer));
         return;
     }
-    LayerState& l = layers_[static_cast<size_t>(layer)];
-    if (duration <= 0) {
-        l.state = target;
-        l.time = 0;
-        l.next = -1;
-        return;
-    }
-    l.next = target;
-    l.nextTime = 0;
-    l.blendTime = 0;
-    l.blendDuration = duration;
+    Enter(layers_[static_cast<size_t>(layer)], target, duration);
 }
 
-bool Animator::TransitionHolds(const AnimatorTransition& t, const LayerState& layer, float before) const {
-    const AnimatorMachine& machine = *Machine();
+void Animator::Enter(LayerState& layer, int target, float blendDuration) {
+    if (blendDuration <= 0) {
+        layer.state = target;
+        layer.time = 0;
+        layer.next = -1;
+        return;
+    }
+    layer.next = target;
+    layer.nextTime = 0;
+    layer.blendTime = 0;
+    layer.blendDuration = blendDuration;
+}
+
+bool Animator::TransitionHolds(const AnimatorMachine& machine, const AnimatorTransition& t, const LayerState& layer,
+                               float before) const {
     for (const AnimatorCondition& c : t.conditions) {
         const AnimatorParameter* p = machine.FindParameter(c.parameter);
         if (!p) return false;
@@ -305,26 +308,15 @@ bool Animator::TransitionHolds(const AnimatorTransition& t, const LayerState& la
     return now + kTimeSlack >= t.exitTime;
 }
 
-void Animator::Fire(LayerState& layer, const AnimatorTransition& t, int target) {
-    const AnimatorMachine& machine = *Machine();
+void Animator::Fire(const AnimatorMachine& machine, LayerState& layer, const AnimatorTransition& t, int target) {
     for (const AnimatorCondition& c : t.conditions) {
         const AnimatorParameter* p = machine.FindParameter(c.parameter);
         if (p && p->type == AnimatorParameterType::Trigger) values_[static_cast<size_t>(p - machine.parameters.data())].flag = false;
     }
-    if (t.duration <= 0) {
-        layer.state = target;
-        layer.time = 0;
-        layer.next = -1;
-        return;
-    }
-    layer.next = target;
-    layer.nextTime = 0;
-    layer.blendTime = 0;
-    layer.blendDuration = t.duration;
+    Enter(layer, target, t.duration);
 }
 
-void Animator::Advance(int layerIndex, float deltaTime) {
-    const AnimatorMachine& machine = *Machine();
+void Animator::Advance(const AnimatorMachine& machine, int layerIndex, float deltaTime) {
     const AnimatorLayer& def = machine.layers[static_cast<size_t>(layerIndex)];
     LayerState& layer = layers_[static_cast<size_t>(layerIndex)];
     if (def.states.empty()) return;
@@ -344,24 +336,23 @@ void Animator::Advance(int layerIndex, float deltaTime) {
     for (const AnimatorTransition& t : def.anyStateTransitions) {
         const int target = FindState(layerIndex, t.to);
         if (target < 0 || (target == layer.state && !t.canTransitionToSelf)) continue;
-        if (TransitionHolds(t, layer, before)) {
-            Fire(layer, t, target);
+        if (TransitionHolds(machine, t, layer, before)) {
+            Fire(machine, layer, t, target);
             return;
         }
     }
     for (const AnimatorTransition& t : state.transitions) {
         const int target = FindState(layerIndex, t.to);
-        if (target >= 0 && TransitionHolds(t, layer, before)) {
-            Fire(layer, t, target);
+        if (target >= 0 && TransitionHolds(machine, t, layer, before)) {
+            Fire(machine, layer, t, target);
             return;
         }
     }
 }
 
-void Animator::SampleState(int layerIndex, int state, float time, Sample& out) const {
+void Animator::SampleState(const AnimatorMachine& machine, int layerIndex, int state, float time, Sample& out) const {
     std::fill(out.hasRotation.begin(), out.hasRotation.end(), 0);
     std::fill(out.hasPosition.begin(), out.hasPosition.end(), 0);
-    const AnimatorMachine& machine = *Machine();
     const AnimatorState& def = machine.layers[static_cast<size_t>(layerIndex)].states[static_cast<size_t>(state)];
     if (def.clip.empty()) return;
     const AnimationClip* clip = machine.FindClip(def.clip);
@@ -384,7 +375,7 @@ void Animator::Step(float deltaTime) {
     if (controller_.Get() != initialisedFor_) Initialise();
     const AnimatorMachine* machine = Machine();
     if (!machine || layers_.empty()) return;
-    for (int i = 0; i < LayerCount(); ++i) Advance(i, deltaTime);
+    for (int i = 0; i < LayerCount(); ++i) Advance(*machine, i, deltaTime);
 
     const size_t count = bones_.size();
     for (size_t b = 0; b < count; ++b) {
@@ -401,10 +392,10 @@ void Animator::Step(float deltaTime) {
         const LayerState& layer = layers_[static_cast<size_t>(i)];
         const float weight = i == 0 ? 1.0f : layer.weight;
         if (weight <= 0.0f || machine->layers[static_cast<size_t>(i)].states.empty()) continue;
-        SampleState(i, layer.state, layer.time, first_);
+        SampleState(*machine, i, layer.state, layer.time, first_);
         const bool blending = layer.next >= 0;
         const float share = blending && layer.blendDuration > 0 ? std::clamp(layer.blendTime / layer.blendDuration, 0.0f, 1.0f) : 0.0f;
-        if (blending) SampleState(i, layer.next, layer.nextTime, second_);
+        if (blending) SampleState(*machine, i, layer.next, layer.nextTime, second_);
         for (size_t b = 0; b < count; ++b) {
             if (!layer.inMask[b]) continue;
             const bool rotA = first_.hasRotation[b] != 0, rotB = blending && second_.hasRotation[b] != 0;

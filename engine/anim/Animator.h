@@ -114,10 +114,12 @@ private:
     const AnimatorMachine* Machine() const;
     int FindParameter(std::string_view name, AnimatorParameterType type, const char* use) const;
     int FindState(int layer, std::string_view name) const;
-    bool TransitionHolds(const AnimatorTransition& t, const LayerState& layer, float before) const;
-    void Fire(LayerState& layer, const AnimatorTransition& t, int target);
-    void Advance(int layerIndex, float deltaTime);
-    void SampleState(int layerIndex, int state, float time, Sample& out) const;
+    bool TransitionHolds(const AnimatorMachine& machine, const AnimatorTransition& t, const LayerState& layer,
+                         float before) const;
+    void Enter(LayerState& layer, int target, float blendDuration);
+    void Fire(const AnimatorMachine& machine, LayerState& layer, const AnimatorTransition& t, int target);
+    void Advance(const AnimatorMachine& machine, int layerIndex, float deltaTime);
+    void SampleState(const AnimatorMachine& machine, int layerIndex, int state, float time, Sample& out) const;
     void Warn(std::string message) const;
 
     Ref<AnimatorController> controller_;

@@ -62,6 +62,7 @@ void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit
         top.object = &root;
         top.canvas = canvas;
         top.placement = RectTransform::CanvasRoot(*canvas);
+        top.scale = canvas->ScaleFactor();
         if (const auto* group = root.GetComponent<CanvasGroup>(); group && group->Enabled()) {
             top.alpha = group->Alpha();
             top.blocksRaycasts = group->BlocksRaycasts();
@@ -75,7 +76,7 @@ void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit
 void UiSystem::CollectDrawItems(std::vector<UiDrawItem>& out) const {
     ForEachElement([&](const UiElement& e) {
         if (!e.rectTransform || e.alpha <= 0.0f) return;
-        const float scale = e.canvas->ScaleFactor();
+        const float scale = e.scale;
         glm::mat3 toScreen = e.placement.toCanvas;
         toScreen[0] *= scale;
         toScreen[1] *= scale;
@@ -110,7 +111,7 @@ std::optional<UiHit> UiSystem::Raycast(glm::vec2 screenPoint) const {
         if (!target) return;
         const glm::mat3& m = e.placement.toCanvas;
         if (glm::abs(glm::determinant(glm::mat2(glm::vec2(m[0]), glm::vec2(m[1])))) < 1e-12f) return;
-        const glm::vec2 canvasPoint = screenPoint / e.canvas->ScaleFactor();
+        const glm::vec2 canvasPoint = screenPoint / e.scale;
         const glm::vec2 local = glm::vec2(glm::inverse(m) * glm::vec3(canvasPoint, 1.0f));
         // Later in draw order is on top, so the last match wins.
         if (e.placement.rect.Contains(local)) hit = UiHit{target, e.object, e.interactable};
@@ -124,7 +125,7 @@ std::optional<glm::vec2> FindElementScreenCenter(World& world, std::string_view 
     world.Service<UiSystem>().ForEachElement([&](const UiElement& e) {
         if (firstCatching || !e.rectTransform || e.object->Name() != objectName) return;
         const glm::vec2 center = glm::vec2(e.placement.toCanvas * glm::vec3(e.placement.rect.Center(), 1.0f)) *
-                                 e.canvas->ScaleFactor();
+                                 e.scale;
         if (!firstActive) firstActive = center;
         if (!e.blocksRaycasts) return;
         for (const auto& c : e.object->Components()) {

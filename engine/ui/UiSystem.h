@@ -24,6 +24,7 @@ struct UiElement {
     const RectTransform* rectTransform = nullptr;  // null for an object that only passes its parent's rect on
     const Canvas* canvas = nullptr;
     RectTransform::Placement placement;  // canvas units
+    float scale = 1.0f;                  // the canvas's screen pixels per canvas unit
     float alpha = 1.0f;
     bool blocksRaycasts = true;
     bool interactable = true;
