@@ -1,0 +1,56 @@
+#include "game/core/GameCoreTypes.h"
+
+#include "engine/core/TypeInfo.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/core/LevelShower.h"
+#include "game/gameplay/BubblesManager.h"
+#include "game/gameplay/Hostage.h"
+#include "game/gameplay/HostageManager.h"
+#include "game/gameplay/InputHandler.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/SavedHostagesManager.h"
+#include "game/meta/ChestScreen.h"
+#include "game/meta/Key.h"
+#include "game/meta/KeyManager.h"
+#include "game/meta/ShopWindow.h"
+#include "game/ui/Button.h"
+#include "game/ui/CanvasGroupBased.h"
+#include "game/ui/CompleteScreen.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/LosingScreen.h"
+#include "game/ui/MainScreen.h"
+#include "game/ui/SceneUI.h"
+
+namespace game {
+
+void RegisterGameCoreTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::Register<GameManager>();
+    TypeRegistry::Register<LevelManager>();
+    TypeRegistry::Register<Level>();
+    TypeRegistry::Register<LevelShower>();
+
+    TypeRegistry::Register<BubblesManager>();
+    TypeRegistry::Register<Hostage>();
+    TypeRegistry::Register<HostageManager>();
+    TypeRegistry::Register<InputHandler>();
+    TypeRegistry::Register<Player>();
+    TypeRegistry::Register<SavedHostagesManager>();
+
+    TypeRegistry::Register<ChestScreen>();
+    TypeRegistry::Register<Key>();
+    TypeRegistry::Register<KeyManager>();
+    TypeRegistry::Register<ShopWindow>();
+
+    TypeRegistry::Register<Button>();
+    TypeRegistry::Register<CanvasGroupBased>();
+    TypeRegistry::Register<CompleteScreen>();
+    TypeRegistry::Register<GameScreen>();
+    TypeRegistry::Register<LosingScreen>();
+    TypeRegistry::Register<MainScreen>();
+    TypeRegistry::Register<SceneUI>();
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/store/Prefs.h"
+#include "game/core/Constants.h"
+
+namespace game {
+
+// The meta-game's three counters. Every access goes to the store (no caching), so two readers in one frame
+// always agree; every write is saved before it returns. Defined here in full: screens and rewards below
+// the core read them without linking the core.
+class Statistics {
+public:
+    static constexpr int32_t kMaxKeys = 3;
+
+    // The level counter shown to the user: 1 for the first level, +1 per completed level, for ever.
+    static int32_t Level() { return engine::Prefs::GetInt(Constants::StoreKeyNames::PLAYER_LEVEL, 1); }
+    static void SetLevel(int32_t value) { Write(Constants::StoreKeyNames::PLAYER_LEVEL, value); }
+
+    static int32_t Coins() { return engine::Prefs::GetInt(Constants::StoreKeyNames::COINS, 0); }
+    static void SetCoins(int32_t value) { Write(Constants::StoreKeyNames::COINS, value); }
+
+    // Clamped to 0..3 on write only: a stored value outside that range is returned as stored.
+    static int32_t Keys() { return engine::Prefs::GetInt(Constants::StoreKeyNames::KEYS, 0); }
+    static void SetKeys(int32_t value) { Write(Constants::StoreKeyNames::KEYS, std::clamp(value, 0, kMaxKeys)); }
+
+private:
+    static void Write(const char* key, int32_t value) {
+        engine::Prefs::SetInt(key, value);
+        engine::Prefs::Save();
+    }
+};
+
+}  // namespace game
