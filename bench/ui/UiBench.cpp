@@ -39,7 +39,8 @@ GameObject& BuildCanvas(World& world, int count) {
         }
         GameObject& button = world.CreateGameObject("Button" + std::to_string(i), &screen->transform());
         auto& rt = button.AddComponent<RectTransform>();
-        rt.SetAnchoredPosition({static_cast<float>((i * 97) % 900) - 450.0f, static_cast<float>((i * 53) % 1700) - 850.0f});
+        rt.SetAnchoredPosition(
+            {static_cast<float>((i * 97) % 900) - 450.0f, static_cast<float>((i * 53) % 1700) - 850.0f});
         rt.SetSizeDelta({160, 80});
         button.AddComponent<Image>().SetCornerRadius(20);
         if (i % 2 == 0) button.AddComponent<Text>().SetText("PLAY");
@@ -61,7 +62,8 @@ void BM_TweenFrame200(benchmark::State& state) {
         Tweens::Scale(t, 2.0f, 3.0f).SetLoops(-1);
         Tweens::LocalRotate(t, {0, 0, 90}, 4.0f).SetEase(Ease::InOutSine).SetLoops(-1);
         Color* c = &colours[static_cast<size_t>(i)];
-        Tweens::Color(world, [c] { return *c; }, [c](const Color& v) { *c = v; }, Color{1, 0, 0, 0.5f}, 2.0f)
+        Tweens::Color(
+            world, [c] { return *c; }, [c](const Color& v) { *c = v; }, Color{1, 0, 0, 0.5f}, 2.0f)
             .SetLink(prop)
             .SetLoops(-1);
         made += 4;
@@ -130,8 +132,10 @@ void BM_AnimatorFrame10(benchmark::State& state) {
     AnimationClip dance{"Dance", 1.0f, true, {}, {}};
     AnimationClip aim{"Aim", 1.0f, false, {}, {}};
     for (const char* b : bones) {
-        dance.rotations.push_back({b, {0, 0.5f, 1}, {QuatFromEulerDegrees({0, 0, 0}), QuatFromEulerDegrees({0, 0, 30}),
-                                                     QuatFromEulerDegrees({0, 0, 0})}});
+        dance.rotations.push_back({b,
+                                   {0, 0.5f, 1},
+                                   {QuatFromEulerDegrees({0, 0, 0}), QuatFromEulerDegrees({0, 0, 30}),
+                                    QuatFromEulerDegrees({0, 0, 0})}});
         aim.rotations.push_back({b, {0}, {QuatFromEulerDegrees({0, 20, 0})}});
     }
     m.clips = {dance, aim};

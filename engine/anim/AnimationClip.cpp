@@ -38,8 +38,12 @@ V SampleKeys(const std::vector<float>& times, const std::vector<V>& values, floa
     return mix(values[prev], values[next], share);
 }
 
-glm::quat MixRotation(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, t); }
-glm::vec3 MixPosition(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
+glm::quat MixRotation(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, t);
+}
+glm::vec3 MixPosition(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 

@@ -11,7 +11,9 @@ AnimationSystem::AnimationSystem(World& world) : world_(world) {
     phaseKey_ = world_.AddPhaseHandler(FramePhase::Animation, [this](float deltaTime) { Step(deltaTime); });
 }
 
-AnimationSystem::~AnimationSystem() { world_.RemovePhaseHandler(phaseKey_); }
+AnimationSystem::~AnimationSystem() {
+    world_.RemovePhaseHandler(phaseKey_);
+}
 
 void AnimationSystem::Add(Animator& animator) {
     if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) {
@@ -19,7 +21,9 @@ void AnimationSystem::Add(Animator& animator) {
     }
 }
 
-void AnimationSystem::Remove(Animator& animator) { std::erase(animators_, &animator); }
+void AnimationSystem::Remove(Animator& animator) {
+    std::erase(animators_, &animator);
+}
 
 void AnimationSystem::Step(float deltaTime) {
     // Stepping runs no game code, so the list cannot change under it.

@@ -40,7 +40,9 @@ bool Loops(const AnimatorMachine& machine, const AnimatorState& state) {
 
 }  // namespace
 
-void Animator::DeclareFields(FieldList<Animator>& f) { f("controller", &Animator::controller_); }
+void Animator::DeclareFields(FieldList<Animator>& f) {
+    f("controller", &Animator::controller_);
+}
 
 Animator::Animator() = default;
 Animator::~Animator() = default;
@@ -52,9 +54,13 @@ void Animator::Sample::Reset(size_t bones) {
     position.resize(bones);
 }
 
-void Animator::Awake() { Initialise(); }
+void Animator::Awake() {
+    Initialise();
+}
 
-void Animator::OnEnable() { world().Service<AnimationSystem>().Add(*this); }
+void Animator::OnEnable() {
+    world().Service<AnimationSystem>().Add(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* system = world().FindService<AnimationSystem>()) system->Remove(*this);
@@ -126,10 +132,12 @@ void Animator::Rebind() {
         ClipBinding binding;
         binding.clip = &clip;
         for (size_t i = 0; i < clip.rotations.size(); ++i) {
-            if (const int b = boneIndex(clip.rotations[i].bone); b >= 0) binding.rotations.push_back({b, static_cast<int>(i)});
+            if (const int b = boneIndex(clip.rotations[i].bone); b >= 0)
+                binding.rotations.push_back({b, static_cast<int>(i)});
         }
         for (size_t i = 0; i < clip.positions.size(); ++i) {
-            if (const int b = boneIndex(clip.positions[i].bone); b >= 0) binding.positions.push_back({b, static_cast<int>(i)});
+            if (const int b = boneIndex(clip.positions[i].bone); b >= 0)
+                binding.positions.push_back({b, static_cast<int>(i)});
         }
         clips_.push_back(std::move(binding));
     }
@@ -160,8 +168,9 @@ int Animator::FindParameter(std::string_view name, AnimatorParameterType type, c
     for (size_t i = 0; i < machine->parameters.size(); ++i) {
         const AnimatorParameter& p = machine->parameters[i];
         if (p.name != name) continue;
-        const bool fits = type == p.type || (type == AnimatorParameterType::Bool && p.type == AnimatorParameterType::Trigger &&
-                                             std::string_view(use) == "GetBool");
+        const bool fits = type == p.type ||
+                          (type == AnimatorParameterType::Bool && p.type == AnimatorParameterType::Trigger &&
+                           std::string_view(use) == "GetBool");
         if (!fits) {
             Warn(fmt::format("{}(\"{}\"): the parameter is of another kind", use, name));
             return -1;
@@ -173,7 +182,8 @@ int Animator::FindParameter(std::string_view name, AnimatorParameterType type, c
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int i = FindParameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) values_[static_cast<size_t>(i)].flag = value;
+    if (const int i = FindParameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
+        values_[static_cast<size_t>(i)].flag = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -182,7 +192,8 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (const int i = FindParameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) values_[static_cast<size_t>(i)].number = value;
+    if (const int i = FindParameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0)
+        values_[static_cast<size_t>(i)].number = value;
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -191,11 +202,13 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (const int i = FindParameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)].flag = true;
+    if (const int i = FindParameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
+        values_[static_cast<size_t>(i)].flag = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (const int i = FindParameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)].flag = false;
+    if (const int i = FindParameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
+        values_[static_cast<size_t>(i)].flag = false;
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -231,7 +244,8 @@ const std::string& Animator::CurrentStateName(int layer) const {
     if (!machine || layer < 0 || layer >= LayerCount()) return kNoState;
     const auto& states = machine->layers[static_cast<size_t>(layer)].states;
     const int state = layers_[static_cast<size_t>(layer)].state;
-    return state >= 0 && static_cast<size_t>(state) < states.size() ? states[static_cast<size_t>(state)].name : kNoState;
+    return state >= 0 && static_cast<size_t>(state) < states.size() ? states[static_cast<size_t>(state)].name
+                                                                    : kNoState;
 }
 
 bool Animator::IsInTransition(int layer) const {
@@ -257,7 +271,9 @@ int Animator::FindState(int layer, std::string_view name) const {
     return -1;
 }
 
-void Animator::Play(std::string_view state, int layer) { CrossFade(state, 0.0f, layer); }
+void Animator::Play(std::string_view state, int layer) {
+    CrossFade(state, 0.0f, layer);
+}
 
 void Animator::CrossFade(std::string_view state, float duration, int layer) {
     const int target = FindState(layer, state);
@@ -281,25 +297,38 @@ void Animator::Enter(LayerState& layer, int target, float blendDuration) {
     layer.blendDuration = blendDuration;
 }
 
-bool Animator::TransitionHolds(const AnimatorMachine& machine, const AnimatorTransition& t, const LayerState& layer,
-                               float before) const {
+bool Animator::TransitionHolds(const AnimatorMachine& machine, const AnimatorTransition& t,
+                               const LayerState& layer, float before) const {
     for (const AnimatorCondition& c : t.conditions) {
         const AnimatorParameter* p = machine.FindParameter(c.parameter);
         if (!p) return false;
         const Value& v = values_[static_cast<size_t>(p - machine.parameters.data())];
         bool holds = false;
         switch (c.mode) {
-            case ConditionMode::If: holds = v.flag; break;
-            case ConditionMode::IfNot: holds = !v.flag; break;
-            case ConditionMode::Equals: holds = v.number == c.threshold; break;
-            case ConditionMode::NotEqual: holds = v.number != c.threshold; break;
-            case ConditionMode::Greater: holds = v.number > c.threshold; break;
-            case ConditionMode::Less: holds = v.number < c.threshold; break;
+            case ConditionMode::If:
+                holds = v.flag;
+                break;
+            case ConditionMode::IfNot:
+                holds = !v.flag;
+                break;
+            case ConditionMode::Equals:
+                holds = v.number == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                holds = v.number != c.threshold;
+                break;
+            case ConditionMode::Greater:
+                holds = v.number > c.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = v.number < c.threshold;
+                break;
         }
         if (!holds) return false;
     }
     if (!t.hasExitTime) return true;
-    const AnimatorState& state = machine.layers[static_cast<size_t>(&layer - layers_.data())].states[static_cast<size_t>(layer.state)];
+    const AnimatorState& state =
+        machine.layers[static_cast<size_t>(&layer - layers_.data())].states[static_cast<size_t>(layer.state)];
     const float now = layer.time / ClipLength(machine, state);
     if (Loops(machine, state) && t.exitTime < 1.0f) {
         // Matches once per loop, as the play position passes that share of the clip.
@@ -308,10 +337,12 @@ bool Animator::TransitionHolds(const AnimatorMachine& machine, const AnimatorTra
     return now + kTimeSlack >= t.exitTime;
 }
 
-void Animator::Fire(const AnimatorMachine& machine, LayerState& layer, const AnimatorTransition& t, int target) {
+void Animator::Fire(const AnimatorMachine& machine, LayerState& layer, const AnimatorTransition& t,
+                    int target) {
     for (const AnimatorCondition& c : t.conditions) {
         const AnimatorParameter* p = machine.FindParameter(c.parameter);
-        if (p && p->type == AnimatorParameterType::Trigger) values_[static_cast<size_t>(p - machine.parameters.data())].flag = false;
+        if (p && p->type == AnimatorParameterType::Trigger)
+            values_[static_cast<size_t>(p - machine.parameters.data())].flag = false;
     }
     Enter(layer, target, t.duration);
 }
@@ -350,10 +381,12 @@ void Animator::Advance(const AnimatorMachine& machine, int layerIndex, float del
     }
 }
 
-void Animator::SampleState(const AnimatorMachine& machine, int layerIndex, int state, float time, Sample& out) const {
+void Animator::SampleState(const AnimatorMachine& machine, int layerIndex, int state, float time,
+                           Sample& out) const {
     std::fill(out.hasRotation.begin(), out.hasRotation.end(), 0);
     std::fill(out.hasPosition.begin(), out.hasPosition.end(), 0);
-    const AnimatorState& def = machine.layers[static_cast<size_t>(layerIndex)].states[static_cast<size_t>(state)];
+    const AnimatorState& def =
+        machine.layers[static_cast<size_t>(layerIndex)].states[static_cast<size_t>(state)];
     if (def.clip.empty()) return;
     const AnimationClip* clip = machine.FindClip(def.clip);
     if (!clip) return;
@@ -394,7 +427,9 @@ void Animator::Step(float deltaTime) {
         if (weight <= 0.0f || machine->layers[static_cast<size_t>(i)].states.empty()) continue;
         SampleState(*machine, i, layer.state, layer.time, first_);
         const bool blending = layer.next >= 0;
-        const float share = blending && layer.blendDuration > 0 ? std::clamp(layer.blendTime / layer.blendDuration, 0.0f, 1.0f) : 0.0f;
+        const float share = blending && layer.blendDuration > 0
+                                ? std::clamp(layer.blendTime / layer.blendDuration, 0.0f, 1.0f)
+                                : 0.0f;
         if (blending) SampleState(*machine, i, layer.next, layer.nextTime, second_);
         for (size_t b = 0; b < count; ++b) {
             if (!layer.inMask[b]) continue;
@@ -420,8 +455,10 @@ void Animator::Step(float deltaTime) {
     for (size_t b = 0; b < count; ++b) {
         GameObject* bone = bones_[b].object.Get();
         if (!bone) continue;
-        if (touchedRotation_[b] || touchedBeforeRotation_[b]) bone->transform().SetLocalRotation(rotations_[b]);
-        if (touchedPosition_[b] || touchedBeforePosition_[b]) bone->transform().SetLocalPosition(positions_[b]);
+        if (touchedRotation_[b] || touchedBeforeRotation_[b])
+            bone->transform().SetLocalRotation(rotations_[b]);
+        if (touchedPosition_[b] || touchedBeforePosition_[b])
+            bone->transform().SetLocalPosition(positions_[b]);
     }
 }
 

@@ -119,7 +119,8 @@ private:
     void Enter(LayerState& layer, int target, float blendDuration);
     void Fire(const AnimatorMachine& machine, LayerState& layer, const AnimatorTransition& t, int target);
     void Advance(const AnimatorMachine& machine, int layerIndex, float deltaTime);
-    void SampleState(const AnimatorMachine& machine, int layerIndex, int state, float time, Sample& out) const;
+    void SampleState(const AnimatorMachine& machine, int layerIndex, int state, float time,
+                     Sample& out) const;
     void Warn(std::string message) const;
 
     Ref<AnimatorController> controller_;

@@ -27,21 +27,27 @@ std::vector<std::string> At(std::vector<std::string> base, std::initializer_list
     return base;
 }
 
-std::string Index(size_t i) { return std::to_string(i); }
+std::string Index(size_t i) {
+    return std::to_string(i);
+}
 
 template <typename Track>
-void CheckTrack(const Track& track, const AnimationClip& clip, const std::vector<std::string>& at, ProblemList& out) {
+void CheckTrack(const Track& track, const AnimationClip& clip, const std::vector<std::string>& at,
+                ProblemList& out) {
     if (track.bone.empty()) out.Add(At(at, {"bone"}), "a track needs the name of its bone");
     if (track.times.empty()) out.Add(At(at, {"times"}), "a track needs at least one key");
     if (track.times.size() != track.values.size()) {
-        out.Add(At(at, {"values"}), fmt::format("{} values for {} times", track.values.size(), track.times.size()));
+        out.Add(At(at, {"values"}),
+                fmt::format("{} values for {} times", track.values.size(), track.times.size()));
     }
     for (size_t k = 0; k < track.times.size(); ++k) {
         const float t = track.times[k];
         if (t < 0 || t > clip.length) {
-            out.Add(At(at, {"times", Index(k)}), fmt::format("time {} is outside the clip (0 to {})", t, clip.length));
+            out.Add(At(at, {"times", Index(k)}),
+                    fmt::format("time {} is outside the clip (0 to {})", t, clip.length));
         } else if (k > 0 && t <= track.times[k - 1]) {
-            out.Add(At(at, {"times", Index(k)}), fmt::format("time {} does not come after {}", t, track.times[k - 1]));
+            out.Add(At(at, {"times", Index(k)}),
+                    fmt::format("time {} does not come after {}", t, track.times[k - 1]));
         }
     }
 }
@@ -66,22 +72,25 @@ void CheckTransition(const AnimatorMachine& machine, const AnimatorLayer& layer,
         }
         const bool flagMode = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
         if (flagMode != (p->type != AnimatorParameterType::Int)) {
-            out.Add(At(where, {"mode"}), fmt::format("parameter \"{}\" is {}: use {}", p->name,
-                                                     p->type == AnimatorParameterType::Int ? "an integer" : "a flag",
-                                                     flagMode ? "Equals, NotEqual, Greater or Less" : "If or IfNot"));
+            out.Add(At(where, {"mode"}),
+                    fmt::format("parameter \"{}\" is {}: use {}", p->name,
+                                p->type == AnimatorParameterType::Int ? "an integer" : "a flag",
+                                flagMode ? "Equals, NotEqual, Greater or Less" : "If or IfNot"));
         }
     }
 }
 
-void CheckLayer(const AnimatorMachine& machine, const AnimatorLayer& layer, const std::vector<std::string>& at,
-                ProblemList& out) {
+void CheckLayer(const AnimatorMachine& machine, const AnimatorLayer& layer,
+                const std::vector<std::string>& at, ProblemList& out) {
     if (layer.states.empty()) out.Add(At(at, {"states"}), "a layer needs at least one state");
-    if (layer.weight < 0 || layer.weight > 1) out.Add(At(at, {"weight"}), "a layer weight is between 0 and 1");
+    if (layer.weight < 0 || layer.weight > 1)
+        out.Add(At(at, {"weight"}), "a layer weight is between 0 and 1");
     std::set<std::string> names;
     for (size_t s = 0; s < layer.states.size(); ++s) {
         const AnimatorState& state = layer.states[s];
         const auto where = At(at, {"states", Index(s)});
-        if (state.name.empty()) out.Add(At(where, {"name"}), "a state needs a name");
+        if (state.name.empty())
+            out.Add(At(where, {"name"}), "a state needs a name");
         else if (!names.insert(state.name).second) {
             out.Add(At(where, {"name"}), fmt::format("a second state \"{}\"", state.name));
         }
@@ -97,7 +106,8 @@ void CheckLayer(const AnimatorMachine& machine, const AnimatorLayer& layer, cons
         out.Add(At(at, {"defaultState"}), fmt::format("no state \"{}\"", layer.defaultState));
     }
     for (size_t t = 0; t < layer.anyStateTransitions.size(); ++t) {
-        CheckTransition(machine, layer, layer.anyStateTransitions[t], At(at, {"anyStateTransitions", Index(t)}), out);
+        CheckTransition(machine, layer, layer.anyStateTransitions[t],
+                        At(at, {"anyStateTransitions", Index(t)}), out);
     }
     for (size_t m = 0; m < layer.mask.size(); ++m) {
         if (layer.mask[m].empty()) out.Add(At(at, {"mask", Index(m)}), "a mask entry names a bone");
@@ -109,7 +119,8 @@ std::vector<Problem> FindProblems(const AnimatorMachine& machine) {
     std::set<std::string> names;
     for (size_t i = 0; i < machine.parameters.size(); ++i) {
         const AnimatorParameter& p = machine.parameters[i];
-        if (p.name.empty()) out.Add({"parameters", Index(i), "name"}, "a parameter needs a name");
+        if (p.name.empty())
+            out.Add({"parameters", Index(i), "name"}, "a parameter needs a name");
         else if (!names.insert(p.name).second) {
             out.Add({"parameters", Index(i), "name"}, fmt::format("a second parameter \"{}\"", p.name));
         }
@@ -118,7 +129,8 @@ std::vector<Problem> FindProblems(const AnimatorMachine& machine) {
     for (size_t i = 0; i < machine.clips.size(); ++i) {
         const AnimationClip& clip = machine.clips[i];
         const std::vector<std::string> at{"clips", Index(i)};
-        if (clip.name.empty()) out.Add(At(at, {"name"}), "a clip needs a name");
+        if (clip.name.empty())
+            out.Add(At(at, {"name"}), "a clip needs a name");
         else if (!names.insert(clip.name).second) {
             out.Add(At(at, {"name"}), fmt::format("a second clip \"{}\"", clip.name));
         }
@@ -190,7 +202,8 @@ void AnimatorCondition::DeclareFields(FieldList<AnimatorCondition>& f) {
 void AnimatorTransition::DeclareFields(FieldList<AnimatorTransition>& f) {
     f("to", &AnimatorTransition::to)("conditions", &AnimatorTransition::conditions)(
         "hasExitTime", &AnimatorTransition::hasExitTime)("exitTime", &AnimatorTransition::exitTime)(
-        "duration", &AnimatorTransition::duration)("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+        "duration", &AnimatorTransition::duration)("canTransitionToSelf",
+                                                   &AnimatorTransition::canTransitionToSelf);
 }
 
 void AnimatorState::DeclareFields(FieldList<AnimatorState>& f) {
@@ -205,8 +218,8 @@ void AnimatorLayer::DeclareFields(FieldList<AnimatorLayer>& f) {
 }
 
 void AnimatorMachine::DeclareFields(FieldList<AnimatorMachine>& f) {
-    f("parameters", &AnimatorMachine::parameters)("clips", &AnimatorMachine::clips)(
-        "layers", &AnimatorMachine::layers);
+    f("parameters", &AnimatorMachine::parameters)("clips", &AnimatorMachine::clips)("layers",
+                                                                                    &AnimatorMachine::layers);
 }
 
 const AnimatorParameter* AnimatorMachine::FindParameter(std::string_view name) const {

@@ -55,7 +55,8 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 
 Tween& Tween::SetRelative(bool relative) {
     TweenDriver* driver = Driver();
-    if (driver && !driver->SetRelative(relative)) Log::Warning("Tween: SetRelative applies to value tweens only; ignored");
+    if (driver && !driver->SetRelative(relative))
+        Log::Warning("Tween: SetRelative applies to value tweens only; ignored");
     return *this;
 }
 
@@ -111,7 +112,8 @@ void Tween::ReportWrongFrom() const {
 }
 
 Sequence& Sequence::Append(Tween tween) {
-    if (auto* r = system_ ? system_->Find(id_) : nullptr) system_->AddToSequence(id_, r->duration, tween.Id(), {});
+    if (auto* r = system_ ? system_->Find(id_) : nullptr)
+        system_->AddToSequence(id_, r->duration, tween.Id(), {});
     return *this;
 }
 

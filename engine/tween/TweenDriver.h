@@ -29,20 +29,44 @@ public:
 };
 
 // Value types a ValueDriver interpolates.
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline glm::vec2 TweenLerp(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * t; }
-inline glm::vec3 TweenLerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
-inline glm::vec4 TweenLerp(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec2 TweenLerp(const glm::vec2& a, const glm::vec2& b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec3 TweenLerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec4 TweenLerp(const glm::vec4& a, const glm::vec4& b, float t) {
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+    return Color::Lerp(a, b, t);
+}
 // Shortest way round.
-inline glm::quat TweenLerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, t); }
+inline glm::quat TweenLerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, t);
+}
 
-inline float TweenAdd(float a, float b) { return a + b; }
-inline glm::vec2 TweenAdd(const glm::vec2& a, const glm::vec2& b) { return a + b; }
-inline glm::vec3 TweenAdd(const glm::vec3& a, const glm::vec3& b) { return a + b; }
-inline glm::vec4 TweenAdd(const glm::vec4& a, const glm::vec4& b) { return a + b; }
-inline Color TweenAdd(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-inline glm::quat TweenAdd(const glm::quat& a, const glm::quat& b) { return a * b; }
+inline float TweenAdd(float a, float b) {
+    return a + b;
+}
+inline glm::vec2 TweenAdd(const glm::vec2& a, const glm::vec2& b) {
+    return a + b;
+}
+inline glm::vec3 TweenAdd(const glm::vec3& a, const glm::vec3& b) {
+    return a + b;
+}
+inline glm::vec4 TweenAdd(const glm::vec4& a, const glm::vec4& b) {
+    return a + b;
+}
+inline Color TweenAdd(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+inline glm::quat TweenAdd(const glm::quat& a, const glm::quat& b) {
+    return a * b;
+}
 
 // From the value at the start to an end value, through a getter and a setter. "From" variants set the
 // start (and apply it at once); relative makes the end an offset from the start.
@@ -109,7 +133,10 @@ public:
     using Applier = std::function<void(const T& start, const glm::vec3& offset)>;
 
     PunchDriver(Getter getter, Applier apply, glm::vec3 punch, int lobes, float elasticity)
-        : getter_(std::move(getter)), apply_(std::move(apply)), punch_(punch), lobes_(std::max(lobes, 1)),
+        : getter_(std::move(getter)),
+          apply_(std::move(apply)),
+          punch_(punch),
+          lobes_(std::max(lobes, 1)),
           elasticity_(elasticity) {}
 
     void Begin() override { start_ = getter_(); }

@@ -20,7 +20,9 @@ TweenSystem::TweenSystem(World& world) : world_(world) {
     });
 }
 
-TweenSystem::~TweenSystem() { world_.RemovePhaseHandler(phaseKey_); }
+TweenSystem::~TweenSystem() {
+    world_.RemovePhaseHandler(phaseKey_);
+}
 
 TweenSystem::Record* TweenSystem::Find(TweenId id) {
     if (id.index >= records_.size()) return nullptr;
@@ -267,7 +269,8 @@ void TweenSystem::AddToSequence(TweenId sequence, float at, TweenId tween, std::
     item.tween = tween;
     seq->items.push_back(std::move(item));
     seq->lastItemStart = item.at;
-    seq->duration = std::max(seq->duration, static_cast<float>(static_cast<double>(item.at) + FullDuration(*child)));
+    seq->duration =
+        std::max(seq->duration, static_cast<float>(static_cast<double>(item.at) + FullDuration(*child)));
 }
 
 int TweenSystem::Kill(const void* target, bool complete) {

@@ -33,11 +33,17 @@ float Canvas::ScaleFactorFor(glm::vec2 screenSize, glm::vec2 referenceResolution
     return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
 }
 
-glm::vec2 Canvas::ScreenSize() const { return world().Service<Input>().ScreenSize(); }
+glm::vec2 Canvas::ScreenSize() const {
+    return world().Service<Input>().ScreenSize();
+}
 
-float Canvas::ScaleFactor() const { return ScaleFactorFor(ScreenSize(), referenceResolution_); }
+float Canvas::ScaleFactor() const {
+    return ScaleFactorFor(ScreenSize(), referenceResolution_);
+}
 
-glm::vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+glm::vec2 Canvas::Size() const {
+    return ScreenSize() / ScaleFactor();
+}
 
 void Canvas::OnEnable() {
     world().Service<EventSystem>();

@@ -13,6 +13,8 @@ void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& f) {
         "interactable", &CanvasGroup::interactable_);
 }
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -48,7 +48,9 @@ EventSystem::EventSystem(World& world) : world_(world), input_(world.Service<Inp
     phaseKey_ = world_.AddPhaseHandler(FramePhase::Input, [this](float) { Process(); });
 }
 
-EventSystem::~EventSystem() { world_.RemovePhaseHandler(phaseKey_); }
+EventSystem::~EventSystem() {
+    world_.RemovePhaseHandler(phaseKey_);
+}
 
 bool EventSystem::IsOverUI(glm::vec2 screenPoint) const {
     return world_.Service<UiSystem>().Raycast(screenPoint).has_value();

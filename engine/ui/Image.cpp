@@ -20,11 +20,14 @@ std::span<const std::pair<const char*, FillMethod>> EnumNames(FillMethod) {
 }
 
 void Image::DeclareFields(FieldList<Image>& f) {
-    f("sprite", &Image::sprite_)("cornerRadius", &Image::cornerRadius_)("preserveAspect", &Image::preserveAspect_)(
-        "fillMethod", &Image::fillMethod_)("fillAmount", &Image::fillAmount_)("fillOrigin", &Image::fillOrigin_)(
-        "fillClockwise", &Image::fillClockwise_);
+    f("sprite", &Image::sprite_)("cornerRadius", &Image::cornerRadius_)(
+        "preserveAspect", &Image::preserveAspect_)("fillMethod", &Image::fillMethod_)(
+        "fillAmount", &Image::fillAmount_)("fillOrigin", &Image::fillOrigin_)("fillClockwise",
+                                                                              &Image::fillClockwise_);
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 }  // namespace engine

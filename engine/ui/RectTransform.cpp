@@ -31,10 +31,13 @@ glm::mat3 LocalLinear(const Transform& t) {
     return out;
 }
 
-glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
+    return glm::vec2(m * glm::vec3(p, 1.0f));
+}
 
 Rect Bounds(const glm::mat3& m, const Rect& r) {
-    const std::array<glm::vec2, 4> corners{r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)};
+    const std::array<glm::vec2, 4> corners{r.min, glm::vec2(r.max.x, r.min.y), r.max,
+                                           glm::vec2(r.min.x, r.max.y)};
     const glm::vec2 first = Apply(m, corners[0]);
     Rect out{first, first};
     for (size_t i = 1; i < corners.size(); ++i) out.Include(Apply(m, corners[i]));
@@ -86,7 +89,9 @@ RectTransform::Placement PlacementOf(const Transform& t) {
 
 }  // namespace
 
-RectTransform::Placement RectTransform::ComputePlacement() const { return PlacementOf(transform()); }
+RectTransform::Placement RectTransform::ComputePlacement() const {
+    return PlacementOf(transform());
+}
 
 Canvas* RectTransform::GetCanvas() const {
     Canvas* found = nullptr;
@@ -113,10 +118,13 @@ Rect RectTransform::ScreenRect() const {
     return {r.min * scale, r.max * scale};
 }
 
-glm::vec2 RectTransform::CanvasPosition() const { return glm::vec2(ComputePlacement().toCanvas[2]); }
+glm::vec2 RectTransform::CanvasPosition() const {
+    return glm::vec2(ComputePlacement().toCanvas[2]);
+}
 
 void RectTransform::SetCanvasPosition(glm::vec2 canvasPoint) {
-    if (const Canvas* canvas = gameObject().GetComponent<Canvas>(); canvas && !HasCanvasAbove(transform())) return;
+    if (const Canvas* canvas = gameObject().GetComponent<Canvas>(); canvas && !HasCanvasAbove(transform()))
+        return;
     const Placement parent = transform().Parent() ? PlacementOf(*transform().Parent()) : Placement{};
     // anchoredPosition moves the pivot through the parent's map; undo its linear part on the difference.
     const glm::mat2 linear(glm::vec2(parent.toCanvas[0]), glm::vec2(parent.toCanvas[1]));

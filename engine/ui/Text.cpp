@@ -24,8 +24,8 @@ std::span<const std::pair<const char*, TextAlignment>> EnumNames(TextAlignment) 
 }
 
 void Text::DeclareFields(FieldList<Text>& f) {
-    f("text", &Text::text_)("fontSize", &Text::fontSize_)("alignment", &Text::alignment_)("wrap", &Text::wrap_)(
-        "bold", &Text::bold_);
+    f("text", &Text::text_)("fontSize", &Text::fontSize_)("alignment", &Text::alignment_)(
+        "wrap", &Text::wrap_)("bold", &Text::bold_);
 }
 
 }  // namespace engine

@@ -16,10 +16,13 @@ namespace engine {
 UiSystem::UiSystem(World& world) : world_(world) {}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
 }
 
-void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
 
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> roots;
@@ -84,9 +87,12 @@ void UiSystem::CollectDrawItems(std::vector<UiDrawItem>& out) const {
         for (const auto& c : e.object->Components()) {
             if (!c->Enabled()) continue;
             UiDrawItem item;
-            if (const auto* image = dynamic_cast<const Image*>(c.get())) item.image = image;
-            else if (const auto* text = dynamic_cast<const Text*>(c.get())) item.text = text;
-            else continue;
+            if (const auto* image = dynamic_cast<const Image*>(c.get()))
+                item.image = image;
+            else if (const auto* text = dynamic_cast<const Text*>(c.get()))
+                item.text = text;
+            else
+                continue;
             item.rect = e.placement.rect;
             item.toScreen = toScreen;
             item.alpha = e.alpha;
@@ -124,8 +130,8 @@ std::optional<glm::vec2> FindElementScreenCenter(World& world, std::string_view 
     std::optional<glm::vec2> firstCatching;
     world.Service<UiSystem>().ForEachElement([&](const UiElement& e) {
         if (firstCatching || !e.rectTransform || e.object->Name() != objectName) return;
-        const glm::vec2 center = glm::vec2(e.placement.toCanvas * glm::vec3(e.placement.rect.Center(), 1.0f)) *
-                                 e.scale;
+        const glm::vec2 center =
+            glm::vec2(e.placement.toCanvas * glm::vec3(e.placement.rect.Center(), 1.0f)) * e.scale;
         if (!firstActive) firstActive = center;
         if (!e.blocksRaycasts) return;
         for (const auto& c : e.object->Components()) {

@@ -34,12 +34,16 @@ Tween AnchorAxis(RectTransform& rect, int axis, float to, float duration) {
 Tween AnchorPos(RectTransform& rect, glm::vec2 to, float duration) {
     RectTransform* r = &rect;
     return On<glm::vec2>(
-        rect, [r] { return r->AnchoredPosition(); }, [r](const glm::vec2& p) { r->SetAnchoredPosition(p); }, to,
-        duration);
+        rect, [r] { return r->AnchoredPosition(); }, [r](const glm::vec2& p) { r->SetAnchoredPosition(p); },
+        to, duration);
 }
 
-Tween AnchorPosX(RectTransform& rect, float to, float duration) { return AnchorAxis(rect, 0, to, duration); }
-Tween AnchorPosY(RectTransform& rect, float to, float duration) { return AnchorAxis(rect, 1, to, duration); }
+Tween AnchorPosX(RectTransform& rect, float to, float duration) {
+    return AnchorAxis(rect, 0, to, duration);
+}
+Tween AnchorPosY(RectTransform& rect, float to, float duration) {
+    return AnchorAxis(rect, 1, to, duration);
+}
 
 Tween Size(RectTransform& rect, glm::vec2 to, float duration) {
     RectTransform* r = &rect;
@@ -56,7 +60,8 @@ Tween Fade(CanvasGroup& group, float alpha, float duration) {
 Tween Color(Graphic& graphic, engine::Color to, float duration) {
     Graphic* g = &graphic;
     return On<engine::Color>(
-        graphic, [g] { return g->GetColor(); }, [g](const engine::Color& c) { g->SetColor(c); }, to, duration);
+        graphic, [g] { return g->GetColor(); }, [g](const engine::Color& c) { g->SetColor(c); }, to,
+        duration);
 }
 
 Tween Fade(Graphic& graphic, float alpha, float duration) {
@@ -69,7 +74,8 @@ Tween Fade(Graphic& graphic, float alpha, float duration) {
 Tween Fill(Image& image, float amount, float duration) {
     Image* i = &image;
     return On<float>(
-        image, [i] { return i->FillAmount(); }, [i](const float& f) { i->SetFillAmount(f); }, amount, duration);
+        image, [i] { return i->FillAmount(); }, [i](const float& f) { i->SetFillAmount(f); }, amount,
+        duration);
 }
 
 }  // namespace engine::Tweens

@@ -59,14 +59,20 @@ TEST(AnimatorData, EveryProblemIsReportedWithItsPointer) {
     const std::vector<std::string>& e = reader.errors;
     EXPECT_THAT(e, Contains(HasSubstr("/machine/parameters/1/name: a second parameter \"Aim\"")));
     EXPECT_THAT(e, Contains(HasSubstr("/machine/clips/0/rotations/0/values: 2 values for 4 times")));
-    EXPECT_THAT(e, Contains(HasSubstr("/machine/clips/0/rotations/0/times/2: time 0.3 does not come after 0.4")));
+    EXPECT_THAT(
+        e, Contains(HasSubstr("/machine/clips/0/rotations/0/times/2: time 0.3 does not come after 0.4")));
     EXPECT_THAT(e, Contains(HasSubstr("/machine/clips/0/rotations/0/times/3: time 0.9 is outside the clip")));
     EXPECT_THAT(e, Contains(HasSubstr("/machine/layers/0/defaultState: no state \"Sleep\"")));
     EXPECT_THAT(e, Contains(HasSubstr("/machine/layers/0/states/0/clip: no clip \"Walk\"")));
     EXPECT_THAT(e, Contains(HasSubstr("/machine/layers/0/states/0/transitions/0/to: no state \"Dance\"")));
-    EXPECT_THAT(e, Contains(HasSubstr("/machine/layers/0/states/0/transitions/0: a transition needs a condition")));
-    EXPECT_THAT(e, Contains(HasSubstr("/machine/layers/0/states/0/transitions/1/conditions/0/parameter: no parameter \"Jump\"")));
-    EXPECT_THAT(e, Contains(HasSubstr("/machine/layers/0/states/0/transitions/1/conditions/1/mode: parameter \"N\" is an integer")));
+    EXPECT_THAT(
+        e, Contains(HasSubstr("/machine/layers/0/states/0/transitions/0: a transition needs a condition")));
+    EXPECT_THAT(
+        e, Contains(HasSubstr(
+               "/machine/layers/0/states/0/transitions/1/conditions/0/parameter: no parameter \"Jump\"")));
+    EXPECT_THAT(
+        e, Contains(HasSubstr(
+               "/machine/layers/0/states/0/transitions/1/conditions/1/mode: parameter \"N\" is an integer")));
     EXPECT_EQ(e.size(), 10u);
 }
 

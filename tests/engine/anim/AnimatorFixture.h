@@ -12,13 +12,16 @@
 
 namespace engine::test {
 
-inline glm::quat Euler(float x, float y, float z) { return QuatFromEulerDegrees({x, y, z}); }
+inline glm::quat Euler(float x, float y, float z) {
+    return QuatFromEulerDegrees({x, y, z});
+}
 
 inline RotationTrack Rotation(std::string bone, std::vector<float> times, std::vector<glm::quat> values) {
     return {std::move(bone), std::move(times), std::move(values)};
 }
 
-inline AnimatorTransition When(std::string to, std::vector<AnimatorCondition> conditions, float duration = 0.0f) {
+inline AnimatorTransition When(std::string to, std::vector<AnimatorCondition> conditions,
+                               float duration = 0.0f) {
     AnimatorTransition t;
     t.to = std::move(to);
     t.conditions = std::move(conditions);
@@ -26,7 +29,8 @@ inline AnimatorTransition When(std::string to, std::vector<AnimatorCondition> co
     return t;
 }
 
-inline AnimatorState State(std::string name, std::string clip, std::vector<AnimatorTransition> transitions = {}) {
+inline AnimatorState State(std::string name, std::string clip,
+                           std::vector<AnimatorTransition> transitions = {}) {
     AnimatorState s;
     s.name = std::move(name);
     s.clip = std::move(clip);
@@ -54,20 +58,31 @@ protected:
                         {"DanceNumber", AnimatorParameterType::Int, false, -1},
                         {"Wave", AnimatorParameterType::Trigger, false, 0}};
         AnimationClip idle{"Idle", 1.0f, true, {Rotation("ArmR", {0}, {Euler(0, 0, 10)})}, {}};
-        AnimationClip dance{"Dance", 1.0f, true, {Rotation("ArmR", {0}, {Euler(0, 0, 90)})},
+        AnimationClip dance{"Dance",
+                            1.0f,
+                            true,
+                            {Rotation("ArmR", {0}, {Euler(0, 0, 90)})},
                             {{"Hips", {0}, {glm::vec3(0, 0.2f, 0)}}}};
-        AnimationClip wave{"Wave", 0.5f, false, {Rotation("ArmR", {0, 0.5f}, {Euler(0, 0, 0), Euler(0, 0, 120)})}, {}};
-        AnimationClip aim{"Aim", 1.0f, false, {Rotation("ArmR", {0}, {Euler(0, 0, -90)}),
-                                               Rotation("Chest", {0}, {Euler(0, 30, 0)})}, {}};
-        AnimationClip throwing{"Throw", 0.3f, false, {Rotation("ArmR", {0, 0.3f}, {Euler(0, 0, -90), Euler(0, 0, 45)})}, {}};
+        AnimationClip wave{
+            "Wave", 0.5f, false, {Rotation("ArmR", {0, 0.5f}, {Euler(0, 0, 0), Euler(0, 0, 120)})}, {}};
+        AnimationClip aim{
+            "Aim",
+            1.0f,
+            false,
+            {Rotation("ArmR", {0}, {Euler(0, 0, -90)}), Rotation("Chest", {0}, {Euler(0, 30, 0)})},
+            {}};
+        AnimationClip throwing{
+            "Throw", 0.3f, false, {Rotation("ArmR", {0, 0.3f}, {Euler(0, 0, -90), Euler(0, 0, 45)})}, {}};
         m.clips = {idle, dance, wave, aim, throwing};
 
         AnimatorLayer base;
         base.name = "Base";
-        base.states = {State("Idle", "Idle",
-                             {When("Dance", {{"Complete", ConditionMode::If, 0}, {"DanceNumber", ConditionMode::Equals, 0}},
-                                   0.2f)}),
-                       State("Dance", "Dance"), State("Wave", "Wave")};
+        base.states = {
+            State("Idle", "Idle",
+                  {When("Dance",
+                        {{"Complete", ConditionMode::If, 0}, {"DanceNumber", ConditionMode::Equals, 0}},
+                        0.2f)}),
+            State("Dance", "Dance"), State("Wave", "Wave")};
         AnimatorTransition backToIdle;
         backToIdle.to = "Idle";
         backToIdle.hasExitTime = true;

@@ -27,7 +27,8 @@ TEST(Ease, NamedCurvesMatchTheirClosedForms) {
     };
     for (const Case& c : cases) {
         for (float t = 0.05f; t < 1.0f; t += 0.1f) {
-            EXPECT_NEAR(EvaluateEase(c.ease, t), c.formula(t), 1e-5f) << static_cast<int>(c.ease) << " at " << t;
+            EXPECT_NEAR(EvaluateEase(c.ease, t), c.formula(t), 1e-5f)
+                << static_cast<int>(c.ease) << " at " << t;
         }
     }
 }

@@ -14,7 +14,8 @@ TEST_F(Sequences, AppendJoinInsertIntervalsAndCallbacks) {
     Sequence s = Tweens::NewSequence(world);
     s.Append(Tweens::LocalMoveX(t, 1.0f, 0.2f).SetEase(Ease::Linear))
         .Join(Tweens::LocalMoveY(t, 1.0f, 0.4f).SetEase(Ease::Linear))
-        .AppendCallback([&] { calls.push_back("after y at " + std::to_string(world.GetTime().TimeSeconds())); })
+        .AppendCallback(
+            [&] { calls.push_back("after y at " + std::to_string(world.GetTime().TimeSeconds())); })
         .AppendInterval(0.2f)
         .Append(Tweens::LocalMoveX(o, 1.0f, 0.2f).SetEase(Ease::Linear))
         .Insert(0.1f, Tweens::LocalMoveZ(o, 1.0f, 0.1f).SetEase(Ease::Linear))
@@ -66,10 +67,7 @@ TEST_F(Sequences, EndlessPulseRestartsFromTheTop) {
 }
 
 TEST_F(Sequences, RestartPutsTweensBackToTheirStart) {
-    Tweens::NewSequence(world)
-        .AppendInterval(0.2f)
-        .Append(Tweens::LocalMoveX(t, 1.0f, 0.2f))
-        .SetLoops(2);
+    Tweens::NewSequence(world).AppendInterval(0.2f).Append(Tweens::LocalMoveX(t, 1.0f, 0.2f)).SetLoops(2);
     Seconds(0.3f);
     EXPECT_NEAR(t.LocalPosition().x, OutQuad(0.5f), 1e-4f);
     Seconds(0.2f);  // second lap, still in the opening interval

@@ -15,7 +15,8 @@ TEST_F(Timing, MoveFollowsTheDefaultEaseFromTheMomentItWasMade) {
     for (int frame = 1; frame <= 60; ++frame) {
         world.Tick(kFrame);
         const float u = std::min(static_cast<float>(frame) * kFrame / 1.0f, 1.0f);
-        const glm::vec3 expected = glm::vec3(1, 2, 3) + (glm::vec3(5, 2, -1) - glm::vec3(1, 2, 3)) * OutQuad(u);
+        const glm::vec3 expected =
+            glm::vec3(1, 2, 3) + (glm::vec3(5, 2, -1) - glm::vec3(1, 2, 3)) * OutQuad(u);
         ASSERT_NEAR(t.Position().x, expected.x, 1e-4f) << "frame " << frame;
         ASSERT_NEAR(t.Position().z, expected.z, 1e-4f) << "frame " << frame;
     }
@@ -162,14 +163,16 @@ TEST_F(Timing, RotationsTakeTheShortWayOrSpinThroughAngles) {
 
 TEST_F(Timing, MaterialColourThroughASetter) {
     Color property{0.2f, 0.4f, 0.6f, 1.0f};
-    Tweens::Color(world, [&] { return property; }, [&](const Color& c) { property = c; }, Color{1, 1, 1, 0}, 0.5f)
+    Tweens::Color(
+        world, [&] { return property; }, [&](const Color& c) { property = c; }, Color{1, 1, 1, 0}, 0.5f)
         .SetEase(Ease::Linear);
     Seconds(0.2f);
     EXPECT_NEAR(property.r, 0.52f, 1e-5f);
     EXPECT_NEAR(property.a, 0.6f, 1e-5f);
 
     Color faded{0.3f, 0.3f, 0.3f, 1.0f};
-    Tweens::Fade(world, [&] { return faded; }, [&](const Color& c) { faded = c; }, 0.0f, 0.5f);
+    Tweens::Fade(
+        world, [&] { return faded; }, [&](const Color& c) { faded = c; }, 0.0f, 0.5f);
     Seconds(0.2f);
     faded.r = 0.9f;  // another writer: the fade only owns alpha
     Seconds(0.3f);

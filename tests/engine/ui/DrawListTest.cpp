@@ -20,8 +20,8 @@ TEST_F(DrawList, HierarchyOrderWithGroupAlphaMultiplied) {
     RectTransform& screen = Element("Screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     screen.gameObject().AddComponent<Image>();
     screen.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
-    RectTransform& panel = Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400},
-                                   &screen.gameObject());
+    RectTransform& panel =
+        Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}, &screen.gameObject());
     panel.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
     panel.gameObject().AddComponent<Image>();
     panel.gameObject().AddComponent<Text>().SetText("Gift unlocked!");

@@ -24,11 +24,10 @@ struct ScaleCase {
 
 TEST(CanvasScale, WholeReferenceAreaStaysVisible) {
     const ScaleCase cases[] = {
-        {{1080, 1920}, 1.0f, {1080, 1920}},
-        {{540, 960}, 0.5f, {1080, 1920}},      // the default window
-        {{800, 960}, 0.5f, {1600, 1920}},      // wider: extra width
-        {{540, 1200}, 0.5f, {1080, 2400}},     // taller: extra height
-        {{1920, 1080}, 0.5625f, {3413.333f, 1920}},  // landscape fullscreen
+        {{1080, 1920}, 1.0f, {1080, 1920}},         {{540, 960}, 0.5f, {1080, 1920}},  // the default window
+        {{800, 960}, 0.5f, {1600, 1920}},                                              // wider: extra width
+        {{540, 1200}, 0.5f, {1080, 2400}},                                             // taller: extra height
+        {{1920, 1080}, 0.5625f, {3413.333f, 1920}},                                    // landscape fullscreen
         {{2160, 3840}, 2.0f, {1080, 1920}},
     };
     for (const ScaleCase& c : cases) {
@@ -55,16 +54,35 @@ class Layout : public UiFixture {};
 TEST_F(Layout, RectangleFromAnchorsPivotPositionAndSize) {
     const RectCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {{490, 910}, {590, 1010}}},
-        {"centred, offset", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {{500, 915}, {600, 965}}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {{10, 20}, {1070, 1900}}},
+        {"centred, offset",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, -20},
+         {100, 50},
+         {{500, 915}, {600, 965}}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -40},
+         {{10, 20}, {1070, 1900}}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 100}, {{20, 1790}, {220, 1890}}},
         {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 60}, {{1020, 10}, {1070, 70}}},
         {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {{0, 1770}, {1080, 1920}}},
-        {"pivot off centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {{540, 960}, {640, 1060}}},
+        {"pivot off centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {100, 100},
+         {{540, 960}, {640, 1060}}},
         {"left half, moved", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {30, 0}, {0, 0}, {{30, 0}, {570, 1920}}},
     };
     for (const RectCase& c : cases) {
-        RectTransform& rt = Element(c.name, c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta);
+        RectTransform& rt =
+            Element(c.name, c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta);
         ExpectRect(rt.CanvasRect(), c.canvasRect, c.name);
         EXPECT_NEAR(rt.Size().x, c.canvasRect.Width(), 1e-3f) << c.name;
         // The pivot sits at its share of the rectangle.
@@ -82,8 +100,7 @@ TEST_F(Layout, ChildrenFollowTheirParentRectangleAndTransform) {
 
     // A plain object between passes the panel's rectangle on.
     GameObject& group = world.CreateGameObject("Group", &panel.transform());
-    RectTransform& corner =
-        Element("Corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 40}, &group);
+    RectTransform& corner = Element("Corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 40}, &group);
     ExpectRect(corner.CanvasRect(), {{700, 1120}, {740, 1160}}, "corner through plain object");
 
     // The panel's Transform scales and rotates about its pivot, children included.
@@ -112,7 +129,8 @@ TEST_F(Layout, PositionAndSizeSettersSolveForTheFields) {
     RectTransform& panel = Element("Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
     panel.transform().SetLocalScale({2, 2, 1});
     panel.transform().SetLocalEulerAngles({0, 0, 30});
-    RectTransform& coin = Element("Coin", {0.2f, 0.8f}, {0.2f, 0.8f}, {0.5f, 0.5f}, {0, 0}, {50, 50}, &panel.gameObject());
+    RectTransform& coin =
+        Element("Coin", {0.2f, 0.8f}, {0.2f, 0.8f}, {0.5f, 0.5f}, {0, 0}, {50, 50}, &panel.gameObject());
 
     coin.SetCanvasPosition({123, 456});
     EXPECT_NEAR(coin.CanvasPosition().x, 123, 1e-2f);
@@ -150,8 +168,8 @@ TEST_F(Layout, ComponentsReadTheirDeclaredFields) {
     EXPECT_NEAR(image.GetColor().a, 128.0f / 255.0f, 1e-6f);
 
     auto& text = go.AddComponent<Text>();
-    Text::StaticType().ReadFields(nlohmann::json::parse(R"({"text": "УРОВЕНЬ 7", "alignment": "Middle"})"), text,
-                                  reader);
+    Text::StaticType().ReadFields(nlohmann::json::parse(R"({"text": "УРОВЕНЬ 7", "alignment": "Middle"})"),
+                                  text, reader);
     EXPECT_EQ(text.GetText(), "УРОВЕНЬ 7");
     ASSERT_EQ(reader.errors.size(), 1u);
     EXPECT_NE(reader.errors[0].find("/alignment"), std::string::npos) << reader.errors[0];

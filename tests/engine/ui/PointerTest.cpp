@@ -137,7 +137,8 @@ TEST_F(Pointer, HitTestFollowsScaleAndRotation) {
     front->transform().SetLocalScale({1, 0.1f, 1});
     Tap(besideBack);
     Tap(aboveBar);
-    EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up", "Front.Click", "Back.Down", "Back.Up", "Back.Click"));
+    EXPECT_THAT(events,
+                ElementsAre("Front.Down", "Front.Up", "Front.Click", "Back.Down", "Back.Up", "Back.Click"));
     events.clear();
     front->transform().SetLocalEulerAngles({0, 0, 90});
     Tap(besideBack);

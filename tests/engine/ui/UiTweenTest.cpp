@@ -40,7 +40,8 @@ TEST_F(UiTweens, FillFadeAndColourFollowTheDefaultEase) {
 }
 
 TEST_F(UiTweens, PrizeMovesOutAndBackToItsPlaceAndSize) {
-    RectTransform& viewer = Element("Viewer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, -300}, {300, 300});
+    RectTransform& viewer =
+        Element("Viewer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, -300}, {300, 300});
     const glm::vec2 origPos = viewer.AnchoredPosition();
     const float origSize = viewer.Size().x;
     Tweens::AnchorPos(viewer, {0, 0}, 0.5f);
