@@ -136,11 +136,14 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(FontStyle style, char32_t character)
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     Glyph glyph;
-    TTF_Font* face = Face(style);
-    if (face) {
-        char32_t shown = character;
-        if (!TTF_GlyphIsProvided32(face, shown)) shown = TTF_GlyphIsProvided32(face, 0xFFFD) ? 0xFFFD : U'?';
-        glyph = Rasterise(style, shown);
+    if (TTF_Font* face = Face(style)) {
+        if (TTF_GlyphIsProvided32(face, character)) {
+            glyph = Rasterise(style, character);
+        } else {
+            // Shares the substitute's cell rather than drawing it again.
+            const char32_t substitute = TTF_GlyphIsProvided32(face, 0xFFFD) ? 0xFFFD : U'?';
+            if (character != substitute) glyph = GetGlyph(style, substitute);
+        }
     }
     return glyphs_.emplace(key, glyph).first->second;
 }

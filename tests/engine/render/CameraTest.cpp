@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ struct Pose {
     bool orthographic;
     glm::vec2 screen;
 };
+void PrintTo(const Pose& c, std::ostream* os) { *os << c.name; }
 
 class CameraRoundTrip : public CameraTest, public ::testing::WithParamInterface<Pose> {};
 

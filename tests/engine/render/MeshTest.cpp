@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct Shape {
     glm::vec3 extent;  // half size of the bounding box
     bool closed;
 };
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
 
 class BuiltinMesh : public ::testing::TestWithParam<Shape> {};
 

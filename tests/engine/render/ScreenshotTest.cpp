@@ -2,6 +2,7 @@
 // picture by regions: not pixel for pixel, but that each colour shows where the scene puts it.
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ struct WindowCase {
     int width;
     int height;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenshotTest : public ::testing::TestWithParam<WindowCase> {
 protected:
