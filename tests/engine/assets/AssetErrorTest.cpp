@@ -145,6 +145,16 @@ const ErrorCase kCases[] = {
      Load::Template,
      "templates/self.json",
      {"templates/self.json: /root/template: template cycle: templates/self.json -> templates/self.json"}},
+    {"VariantWhoseBaseRefersToTheVariant",
+     // The variant's root is a copy of the base, so there is no variant root yet for the base to name.
+     {{"templates/variant.json", R"({"root": {"template": "templates/base.json"}})"},
+      {"templates/base.json",
+       R"({"root": {"components": [{"type": "Probe", "fields": {"prefab": {"template": "templates/variant.json"}}}]}})"}},
+     Load::Template,
+     "templates/variant.json",
+     {"templates/base.json: /root/components/0/fields/prefab: template cycle: templates/variant.json -> "
+      "templates/base.json -> templates/variant.json",
+      "templates/variant.json: /root/template: cannot load \"templates/base.json\""}},
     {"MissingTemplateFile",
      {{"scenes/s.json", R"({"objects": [{"template": "templates/missing.json", "id": "x"},
                                         {"components": [{"type": "Probe", "fields": {"target": "x"}}]}]})"}},
