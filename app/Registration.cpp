@@ -5,6 +5,12 @@
 #include "engine/ui/UiTypes.h"
 
 // Each game library that exists in the build is linked (app/CMakeLists.txt) and announced by a definition.
+#ifdef ROPESHOT_WITH_GAME_CORE
+#include "game/core/GameCoreTypes.h"
+#endif
+#ifdef ROPESHOT_WITH_GAME_PROPS
+#include "game/props/PropsTypes.h"
+#endif
 #ifdef ROPESHOT_WITH_GAME_APP
 #include "game/app/AppTypes.h"
 #endif
@@ -18,6 +24,12 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
+#ifdef ROPESHOT_WITH_GAME_CORE
+    game::RegisterGameCoreTypes();
+#endif
+#ifdef ROPESHOT_WITH_GAME_PROPS
+    game::RegisterPropsTypes();
+#endif
 #ifdef ROPESHOT_WITH_GAME_APP
     game::RegisterAppTypes();
 #endif
