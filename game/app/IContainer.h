@@ -111,11 +111,11 @@ void IContainer::Inject(U& obj) {
         if constexpr (std::is_polymorphic_v<U>) {
             const std::type_index runTime(typeid(obj));
             if (runTime != std::type_index(typeid(U))) {
-                // A class is known once it has been bound, injected as itself or asked for by FieldsOf.
                 if (const Reflector::Fields* fields = Reflector::Cached(runTime)) {
                     InjectFields(dynamic_cast<void*>(&obj), *fields);
                     return;
                 }
+                Reflector::ReportUnknownClass(runTime, std::type_index(typeid(U)));
             }
         }
         InjectFields(static_cast<void*>(&obj), Reflector::FieldsOf<U>());

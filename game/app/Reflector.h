@@ -19,16 +19,28 @@ concept HasInjectionBase = requires { typename C::Super; } &&
 // Finds the injectable fields of a class once and keeps them for the rest of the process: the fields the
 // class declares itself, then those of its base classes (followed through `Super`, as engine types name
 // their base). Main thread only.
+//
+// C++ cannot list a class's fields from its run-time type alone, so a class becomes known by its run-time
+// type when it is first bound, injected or asked for as itself. A class that is injected through a
+// reference to its base before any of that happens must be registered (Register<C>(), from the library's
+// Register...Types()).
 class Reflector {
 public:
     using Fields = std::vector<InjectableField>;
 
     template <typename C>
     static const Fields& FieldsOf();
+    template <typename C>
+    static void Register() {
+        FieldsOf<C>();
+    }
     // The fields already found for a class by its run-time type, or nullptr when it has not been asked yet.
     static const Fields* Cached(std::type_index type);
     // How many classes have been examined; discovery happens once per class.
     static size_t CachedClassCount();
+    // One error line, once per run-time class, for an injection through a base reference of a class that
+    // is not known yet; the fields of the base are filled.
+    static void ReportUnknownClass(std::type_index runTime, std::type_index declared);
 
 private:
     template <typename C>

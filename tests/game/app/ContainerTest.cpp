@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/app/IInitializable.h"
 #include "game/app/IInstaller.h"
@@ -51,6 +52,14 @@ public:
     using Super = BaseService;
     Inject<IClock> clock;
     static void DeclareInjections(InjectList<DerivedService>& f) { f(&DerivedService::clock); }
+};
+
+// Only ever handled through its base, and never registered.
+class UnregisteredService final : public BaseService {
+public:
+    using Super = BaseService;
+    Inject<IClock> clock;
+    static void DeclareInjections(InjectList<UnregisteredService>& f) { f(&UnregisteredService::clock); }
 };
 
 struct Plain {
@@ -171,6 +180,7 @@ TEST(Container, InjectUsesTheRunTimeClassAndInjectOfTUsesT) {
     container.Bind<IClock>(clock);
     container.Bind<Settings>(settings);
 
+    Reflector::Register<DerivedService>();
     DerivedService service;
     BaseService& asBase = service;
     container.Bind<BaseService>(asBase);  // only the base type is named here
@@ -182,6 +192,17 @@ TEST(Container, InjectUsesTheRunTimeClassAndInjectOfTUsesT) {
     container.Inject<BaseService>(other);
     EXPECT_EQ(other.settings.Get(), &settings);
     EXPECT_FALSE(other.clock) << "Inject<T> fills only what T declares";
+
+    engine::LogCapture capture;
+    UnregisteredService unknown;
+    BaseService& unknownAsBase = unknown;
+    container.Inject(unknownAsBase);
+    container.Inject(unknownAsBase);
+    EXPECT_EQ(unknown.settings.Get(), &settings);
+    EXPECT_FALSE(unknown.clock);
+    ASSERT_EQ(capture.Count(engine::LogLevel::Error), 1u) << "once per class";
+    EXPECT_TRUE(capture.Contains("game::test::UnregisteredService is injected through a game::test::BaseService "
+                                 "reference before its injectable fields are known"));
 }
 
 TEST(Container, InitRunsOnceInjectionBeforeInitialisation) {

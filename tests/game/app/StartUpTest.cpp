@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/store/Prefs.h"
+#include "game/ads_analytics/AnalyticsTypes.h"
+#include "game/ads_analytics/MyAnalyticsManager.h"
 #include "game/app/AppAnalyticsInstaller.h"
 #include "game/app/AppContainer.h"
 #include "game/app/AppTypes.h"
@@ -26,6 +29,8 @@ protected:
     StartUpTest() {
         ropeshot::RegisterAllTypes();
         RegisterAppTypes();
+        RegisterAnalyticsTypes();
+        MyAnalyticsManager::ResetForNewProcess();
         world_.MakeCurrent();
         engine::InstallSceneLoader(world_);
     }
@@ -47,6 +52,7 @@ TEST_F(StartUpTest, TheShippedScenesAndDataAssetsAreValid) {
 }
 
 TEST_F(StartUpTest, TheInitSceneInstallsTheAppContainerAndMovesOnToTheGameScene) {
+    engine::Prefs::SetInt(MyAnalyticsManager::kTotalLevelStartCounterKey, 41);
     ASSERT_TRUE(world_.LoadSceneNow(0));
     AppContainer* app = AppContainer::Instance();
     ASSERT_NE(app, nullptr);
@@ -60,6 +66,8 @@ TEST_F(StartUpTest, TheInitSceneInstallsTheAppContainerAndMovesOnToTheGameScene)
     EXPECT_THAT(run_.SdkCalls(), Contains("social.activate_app"));
     EXPECT_THAT(run_.SdkCalls(), Contains("app_analytics.set_analytics_collection_enabled"));
     EXPECT_THAT(run_.SdkCalls(), Contains("game_analytics.initialize"));
+    EXPECT_THAT(run_.SdkCalls(), Contains("attribution.init"));
+    EXPECT_EQ(MyAnalyticsManager::TotalLevelStartCounter(), 41) << "the counters were loaded at start-up";
     EXPECT_EQ(capture_.Count(engine::LogLevel::Warning), 0u);
     EXPECT_EQ(capture_.Count(engine::LogLevel::Error), 0u);
 }
