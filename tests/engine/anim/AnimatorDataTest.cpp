@@ -1,7 +1,15 @@
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "AnimatorFixture.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
 
 namespace engine::test {
 namespace {
@@ -79,6 +87,45 @@ TEST(AnimatorData, EveryProblemIsReportedWithItsPointer) {
 TEST(AnimatorData, AnEmptyMachineNeedsALayer) {
     AnimatorMachine machine;
     EXPECT_THAT(machine.Problems(), ::testing::ElementsAre("/layers: an animator needs at least one layer"));
+}
+
+// Through the real loader: a controller file referenced from a character's template.
+TEST(AnimatorData, LoadsThroughTheAssetDatabase) {
+    RegisterAnimTypes();
+    const auto dir = std::filesystem::temp_directory_path() / ("ropeshot-anim-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "data/thrower.json") << R"({"type": "AnimatorController", "fields": {"machine": {
+        "parameters": [{"name": "Complete", "type": "Bool"}],
+        "clips": [{"name": "Dance", "length": 1, "loop": true,
+                   "rotations": [{"bone": "ArmR", "times": [0], "values": [[0, 0, 90]]}]}],
+        "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Dance", "clip": "Dance"}],
+                    "anyStateTransitions": [{"to": "Dance", "duration": 0,
+                                             "conditions": [{"parameter": "Complete", "mode": "If"}]}]}]}}})";
+    std::ofstream(dir / "data/broken.json") << R"({"type": "AnimatorController", "fields": {"machine": {
+        "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "Wave"}]}]}}})";
+    std::ofstream(dir / "templates/thrower.json") << R"({"root": {"name": "Thrower",
+        "components": [{"type": "Animator", "fields": {"controller": {"asset": "data/thrower.json"}}}],
+        "children": [{"name": "ArmR"}]}})";
+
+    World world;
+    auto& assets = world.Service<AssetDatabase>();
+    assets.SetAssetDir(dir);
+    LogCapture log;
+    GameObject* thrower = assets.Template("templates/thrower.json");
+    ASSERT_NE(thrower, nullptr);
+    GameObject& copy = world.Instantiate(*thrower);
+    auto* animator = copy.GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->SetBool("Complete", true);
+    world.Tick(0.02f);
+    EXPECT_TRUE(animator->IsInState("Dance"));
+    EXPECT_NEAR(copy.transform().Find("ArmR")->LocalEulerAngles().z, 90.0f, 1e-3f);
+
+    EXPECT_EQ(assets.AssetAs<AnimatorController>("data/broken.json"), nullptr);
+    EXPECT_THAT(assets.Errors(),
+                Contains(HasSubstr("data/broken.json: /fields/machine/layers/0/states/0/clip: no clip \"Wave\"")));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
