@@ -37,9 +37,9 @@ TEST_F(HeadlessRunTest, BothScenesLoadAndTwoSecondsRunWithoutErrors) {
     Runner runner(o);
     ASSERT_TRUE(runner.Init());
     EXPECT_EQ(runner.World().ActiveSceneIndex(), 0);
-    for (int frame = 0; frame < 50; ++frame) runner.Frame(1.0f / 50);
-    // A second in each scene.
-    runner.World().LoadScene(1);
+    // The init scene's start-up hands over to the game scene at the end of the first frame.
+    runner.Frame(1.0f / 50);
+    EXPECT_EQ(runner.World().ActiveSceneIndex(), 1);
     while (!runner.Finished()) runner.Frame(1.0f / 50);
     EXPECT_EQ(runner.World().ActiveSceneIndex(), 1);
     EXPECT_EQ(runner.Shutdown(), 0);
