@@ -37,7 +37,8 @@ public:
             next_ = now;
             return;
         }
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
         next_ += period;
         if (next_ < now - period || next_ > now + period) next_ = now;
         std::this_thread::sleep_until(next_);
@@ -63,7 +64,8 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
     const std::filesystem::path settingsFile = engine::Paths::ConfigDir() / kWindowSettingsFile;
     // A screenshot is of the default window (or the full screen), whatever size the user left it at.
     const bool screenshot = options.screenshot.has_value();
-    engine::WindowSettings settings = screenshot ? engine::WindowSettings{} : engine::WindowSettings::Load(settingsFile);
+    engine::WindowSettings settings =
+        screenshot ? engine::WindowSettings{} : engine::WindowSettings::Load(settingsFile);
     if (options.windowMode == WindowMode::Fullscreen) settings.fullscreen = true;
     if (options.windowMode == WindowMode::Windowed) settings.fullscreen = false;
 
@@ -115,7 +117,8 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
             // Taken at --at, or at the end of the run when that comes first or no time was given.
             if (screenshot && ((shotAt >= 0 && runner.Clock() + 1e-6 >= shotAt) || runner.Finished())) {
                 screenshotFailed = !engine::WritePng(*options.screenshot, renderer.ReadPixels());
-                if (!screenshotFailed) engine::Log::Info("screenshot written to {}", options.screenshot->string());
+                if (!screenshotFailed)
+                    engine::Log::Info("screenshot written to {}", options.screenshot->string());
                 break;
             }
             window.Swap();

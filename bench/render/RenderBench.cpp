@@ -49,11 +49,13 @@ public:
         backdrop.SetColor(Material::kTopColor, Color::FromRgba8(0x9ec9f0ffu));
         backdrop.SetColor(Material::kBottomColor, Color::FromRgba8(0xf6e3c1ffu));
         AddRenderer(PrimitiveMesh::Quad, backdrop);
-        for (int i = 0; i < 4; ++i) palette[i].color = Color::FromRgba8(0xe0a0a0ffu + static_cast<unsigned>(i) * 0x102030u);
+        for (int i = 0; i < 4; ++i)
+            palette[i].color = Color::FromRgba8(0xe0a0a0ffu + static_cast<unsigned>(i) * 0x102030u);
         Random random(7);
         for (int i = 0; i < renderers; ++i) {
             MeshRenderer& r = AddRenderer(kShapes[i % 5], palette[i % 4]);
-            r.transform().SetPosition({random.Range(-7.0f, 7.0f), random.Range(-12.0f, 12.0f), random.Range(-2.0f, 2.0f)});
+            r.transform().SetPosition(
+                {random.Range(-7.0f, 7.0f), random.Range(-12.0f, 12.0f), random.Range(-2.0f, 2.0f)});
             r.transform().SetEulerAngles({random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0});
             r.transform().SetLocalScale(glm::vec3(random.Range(0.3f, 1.2f)));
             if (i % 5 == 0) r.GetMaterial().SetColor(Color{0.6f, 0.8f, 0.5f, i % 10 == 0 ? 0.5f : 1.0f});
@@ -76,12 +78,14 @@ private:
         GameObject& canvas = world.CreateGameObject("Canvas");
         canvas.AddComponent<Canvas>();
         canvas.AddComponent<CanvasGroup>();
-        static const char* kTexts[] = {"LEVEL 12", "Tap to play", "Получить", "x2 COINS", "NO THANKS", "Магазин"};
+        static const char* kTexts[] = {"LEVEL 12", "Tap to play", "Получить",
+                                       "x2 COINS", "NO THANKS",   "Магазин"};
         for (int i = 0; i < elements; ++i) {
             GameObject& go = world.CreateGameObject("E", &canvas.transform());
             auto& rt = go.AddComponent<RectTransform>();
             rt.SetAnchors({0, 0}, {0, 0});
-            rt.SetAnchoredPosition({100.0f + static_cast<float>((i * 97) % 880), 100.0f + static_cast<float>((i * 173) % 1720)});
+            rt.SetAnchoredPosition(
+                {100.0f + static_cast<float>((i * 97) % 880), 100.0f + static_cast<float>((i * 173) % 1720)});
             rt.SetSizeDelta({260, 110});
             if (i % 5 < 3) {
                 auto& image = go.AddComponent<Image>();
@@ -175,8 +179,12 @@ void GlFrame(benchmark::State& state, bool finish) {
     renderer.Shutdown();
     window.Shutdown();
 }
-void BM_GlFrameSubmit(benchmark::State& state) { GlFrame(state, false); }
-void BM_GlFrameFinished(benchmark::State& state) { GlFrame(state, true); }
+void BM_GlFrameSubmit(benchmark::State& state) {
+    GlFrame(state, false);
+}
+void BM_GlFrameFinished(benchmark::State& state) {
+    GlFrame(state, true);
+}
 BENCHMARK(BM_GlFrameSubmit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GlFrameFinished)->Unit(benchmark::kMicrosecond);
 

@@ -16,7 +16,8 @@ Bitmap::Bitmap(int width, int height, Format format)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       format_(format),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(Channels()), 0),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(Channels()),
+              0),
       id_(NextBitmapId()) {}
 
 }  // namespace engine

@@ -23,7 +23,9 @@ public:
     int Channels() const { return format_ == Format::Alpha8 ? 1 : 4; }
     uint8_t* Pixels() { return pixels_.data(); }
     const uint8_t* Pixels() const { return pixels_.data(); }
-    uint8_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_ * Channels()); }
+    uint8_t* Row(int y) {
+        return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_ * Channels());
+    }
 
     uint64_t Id() const { return id_; }
     uint64_t Version() const { return version_; }

@@ -63,7 +63,9 @@ glm::mat4 Camera::ViewMatrix() const {
     return view;
 }
 
-glm::mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+glm::mat4 Camera::ProjectionMatrix() const {
+    return ProjectionMatrix(Aspect());
+}
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     if (orthographic) {
@@ -87,7 +89,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    return transform().Position() + transform().Rotation() * ViewPointAt(*this, {screen.x, screen.y}, screen.z);
+    return transform().Position() +
+           transform().Rotation() * ViewPointAt(*this, {screen.x, screen.y}, screen.z);
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
@@ -97,7 +100,9 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     return {transform().Position() + rotation * nearPoint, glm::normalize(rotation * direction)};
 }
 
-void Camera::OnEnable() { world().Service<RenderSystem>().Add(*this); }
+void Camera::OnEnable() {
+    world().Service<RenderSystem>().Add(*this);
+}
 
 void Camera::OnDisable() {
     if (auto* system = world().FindService<RenderSystem>()) system->Remove(*this);

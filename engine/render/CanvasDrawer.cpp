@@ -60,8 +60,10 @@ void CanvasDrawer::Build(DrawList& out) {
     items_.clear();
     world_.Service<UiSystem>().CollectDrawItems(items_);
     for (const UiDrawItem& item : items_) {
-        if (item.image) AddImage(item, out);
-        else if (item.text) AddText(item, out);
+        if (item.image)
+            AddImage(item, out);
+        else if (item.text)
+            AddText(item, out);
     }
 }
 
@@ -76,15 +78,19 @@ void CanvasDrawer::UseTexture(DrawList& out, const Bitmap* texture) {
 }
 
 void CanvasDrawer::AddPolygon(DrawList& out, std::span<const Corner> corners, const glm::mat3& toScreen,
-                              glm::vec4 color, glm::vec2 centre, glm::vec2 halfSize, float radius, float mode) {
+                              glm::vec4 color, glm::vec2 centre, glm::vec2 halfSize, float radius,
+                              float mode) {
     if (corners.size() < 3) return;
     const auto base = static_cast<uint32_t>(out.canvasVertices.size());
     for (const Corner& c : corners) {
         const glm::vec3 screen = toScreen * glm::vec3(c.point, 1.0f);
-        out.canvasVertices.push_back({{screen.x, screen.y}, c.uv, color, c.point - centre, halfSize, radius, mode});
+        out.canvasVertices.push_back(
+            {{screen.x, screen.y}, c.uv, color, c.point - centre, halfSize, radius, mode});
     }
-    for (uint32_t i = 1; i + 1 < corners.size(); ++i) out.canvasIndices.insert(out.canvasIndices.end(), {base, base + i, base + i + 1});
-    out.canvasBatches.back().indexCount = static_cast<uint32_t>(out.canvasIndices.size()) - out.canvasBatches.back().firstIndex;
+    for (uint32_t i = 1; i + 1 < corners.size(); ++i)
+        out.canvasIndices.insert(out.canvasIndices.end(), {base, base + i, base + i + 1});
+    out.canvasBatches.back().indexCount =
+        static_cast<uint32_t>(out.canvasIndices.size()) - out.canvasBatches.back().firstIndex;
 }
 
 void CanvasDrawer::AddImage(const UiDrawItem& item, DrawList& out) {
@@ -97,7 +103,8 @@ void CanvasDrawer::AddImage(const UiDrawItem& item, DrawList& out) {
     Rect rect = item.rect;
     const Bitmap* sprite = image.Sprite().empty() ? nullptr : sprites_.Find(image.Sprite());
     if (sprite && image.PreserveAspect()) {
-        const float pictureAspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
+        const float pictureAspect =
+            static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
         const glm::vec2 size = rect.Size();
         const glm::vec2 fitted = size.x / std::max(size.y, 1e-6f) > pictureAspect
                                      ? glm::vec2(size.y * pictureAspect, size.y)
@@ -115,14 +122,19 @@ void CanvasDrawer::AddImage(const UiDrawItem& item, DrawList& out) {
     auto corner = [&](glm::vec2 p) { corners_.push_back({p, UvOf(p, rect)}); };
     Rect shown = rect;
     switch (amount >= 1.0f ? FillMethod::None : image.GetFillMethod()) {
-        case FillMethod::None: break;
+        case FillMethod::None:
+            break;
         case FillMethod::Horizontal:
-            if (image.FillOrigin() == 1) shown.min.x = rect.max.x - size.x * amount;
-            else shown.max.x = rect.min.x + size.x * amount;
+            if (image.FillOrigin() == 1)
+                shown.min.x = rect.max.x - size.x * amount;
+            else
+                shown.max.x = rect.min.x + size.x * amount;
             break;
         case FillMethod::Vertical:
-            if (image.FillOrigin() == 1) shown.min.y = rect.max.y - size.y * amount;
-            else shown.max.y = rect.min.y + size.y * amount;
+            if (image.FillOrigin() == 1)
+                shown.min.y = rect.max.y - size.y * amount;
+            else
+                shown.max.y = rect.min.y + size.y * amount;
             break;
         case FillMethod::Radial360: {
             static constexpr float kStart[4] = {-0.5f, 0.0f, 0.5f, 1.0f};  // bottom, right, top, left, in π

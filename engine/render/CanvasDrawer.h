@@ -42,8 +42,8 @@ private:
     void AddText(const UiDrawItem& item, DrawList& out);
     void UseTexture(DrawList& out, const Bitmap* texture);
     // A convex polygon as a fan from its first corner.
-    void AddPolygon(DrawList& out, std::span<const Corner> corners, const glm::mat3& toScreen, glm::vec4 color,
-                    glm::vec2 centre, glm::vec2 halfSize, float radius, float mode);
+    void AddPolygon(DrawList& out, std::span<const Corner> corners, const glm::mat3& toScreen,
+                    glm::vec4 color, glm::vec2 centre, glm::vec2 halfSize, float radius, float mode);
 
     World& world_;
     FontAtlas fonts_;

@@ -31,7 +31,8 @@ void DistanceTransform1d(const float* f, int n, float* d, int* v, float* z) {
         float s = 0;
         for (;;) {
             const int p = v[k];
-            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) / static_cast<float>(2 * (q - p));
+            s = ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+                static_cast<float>(2 * (q - p));
             if (s > z[k] || k == 0) break;
             --k;
         }
@@ -62,7 +63,9 @@ std::vector<float> DistanceTo(const std::vector<uint8_t>& feature, int width, in
     for (size_t i = 0; i < grid.size(); ++i) grid[i] = feature[i] ? 0.0f : kInfinity;
     std::vector<float> f(static_cast<size_t>(n)), d(static_cast<size_t>(n)), z(static_cast<size_t>(n) + 1);
     std::vector<int> v(static_cast<size_t>(n));
-    auto at = [&](int x, int y) -> float& { return grid[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
+    auto at = [&](int x, int y) -> float& {
+        return grid[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    };
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) f[static_cast<size_t>(y)] = at(x, y);
         DistanceTransform1d(f.data(), height, d.data(), v.data(), z.data());
@@ -76,7 +79,9 @@ std::vector<float> DistanceTo(const std::vector<uint8_t>& feature, int width, in
     return grid;
 }
 
-uint64_t Key(FontStyle style, char32_t c) { return (static_cast<uint64_t>(style) << 32) | c; }
+uint64_t Key(FontStyle style, char32_t c) {
+    return (static_cast<uint64_t>(style) << 32) | c;
+}
 
 }  // namespace
 
@@ -101,7 +106,8 @@ bool FontAtlas::Load() {
     }
     for (int i = 0; i < 2; ++i) {
         std::string looked;
-        for (const std::filesystem::path& dir : {Paths::AssetDir() / "fonts", std::filesystem::path(kSystemFontDir)}) {
+        for (const std::filesystem::path& dir :
+             {Paths::AssetDir() / "fonts", std::filesystem::path(kSystemFontDir)}) {
             const std::filesystem::path file = dir / kFaceFiles[i];
             looked += (looked.empty() ? "" : ", ") + file.string();
             std::error_code ec;
@@ -129,7 +135,9 @@ bool FontAtlas::Load() {
     return true;
 }
 
-TTF_Font* FontAtlas::Face(FontStyle style) const { return fonts_[static_cast<int>(style)]; }
+TTF_Font* FontAtlas::Face(FontStyle style) const {
+    return fonts_[static_cast<int>(style)];
+}
 
 const FontAtlas::Glyph& FontAtlas::GetGlyph(FontStyle style, char32_t character) {
     const uint64_t key = Key(style, character);
@@ -151,7 +159,8 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(FontStyle style, char32_t character)
 float FontAtlas::Kerning(FontStyle style, char32_t left, char32_t right) {
     TTF_Font* face = Face(style);
     if (!face) return 0.0f;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face, left, right)) / static_cast<float>(kRasterSize);
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face, left, right)) /
+           static_cast<float>(kRasterSize);
 }
 
 bool FontAtlas::Place(int width, int height, glm::ivec2& corner) {
@@ -210,7 +219,8 @@ FontAtlas::Glyph FontAtlas::Rasterise(FontStyle style, char32_t character) {
     std::vector<uint8_t> outside(inside.size(), 1);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            const size_t i = static_cast<size_t>(y - y0 + kSpread) * static_cast<size_t>(w) + static_cast<size_t>(x - x0 + kSpread);
+            const size_t i = static_cast<size_t>(y - y0 + kSpread) * static_cast<size_t>(w) +
+                             static_cast<size_t>(x - x0 + kSpread);
             const bool ink = alpha(x, y) >= 128;
             inside[i] = ink;
             outside[i] = !ink;
@@ -236,7 +246,8 @@ FontAtlas::Glyph FontAtlas::Rasterise(FontStyle style, char32_t character) {
         for (int x = 0; x < cw; ++x) {
             float sum = 0;
             for (int k = 0; k < 4; ++k) {
-                const size_t i = static_cast<size_t>(2 * y + k / 2) * static_cast<size_t>(w) + static_cast<size_t>(2 * x + k % 2);
+                const size_t i = static_cast<size_t>(2 * y + k / 2) * static_cast<size_t>(w) +
+                                 static_cast<size_t>(2 * x + k % 2);
                 // Positive outside the ink, negative inside, zero on the outline (half a pixel from either).
                 sum += inside[i] ? 0.5f - toBlank[i] : toInk[i] - 0.5f;
             }
@@ -247,7 +258,8 @@ FontAtlas::Glyph FontAtlas::Rasterise(FontStyle style, char32_t character) {
     atlas_.MarkChanged();
 
     const float atlasSize = static_cast<float>(kAtlasSize);
-    glyph.offset = {static_cast<float>(x0 - penColumn - kSpread) / em, static_cast<float>(baselineRow - y0 + kSpread) / em};
+    glyph.offset = {static_cast<float>(x0 - penColumn - kSpread) / em,
+                    static_cast<float>(baselineRow - y0 + kSpread) / em};
     glyph.size = {static_cast<float>(w) / em, static_cast<float>(h) / em};
     glyph.uvMin = glm::vec2(corner) / atlasSize;
     glyph.uvMax = glm::vec2(corner + glm::ivec2(cw, ch)) / atlasSize;

@@ -29,7 +29,9 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
 
 }  // namespace
 
-GlProgram::~GlProgram() { Destroy(); }
+GlProgram::~GlProgram() {
+    Destroy();
+}
 
 void GlProgram::Destroy() {
     if (program_) glDeleteProgram(program_);

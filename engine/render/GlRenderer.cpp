@@ -18,7 +18,9 @@ namespace {
 // Copies that no frame has drawn for this many frames give their GPU memory back.
 constexpr uint64_t kUnusedFrames = 120;
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void Attribute(GLuint index, GLint components, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(index);
@@ -39,7 +41,9 @@ void StraightAlphaBlending() {
 
 }  // namespace
 
-GlRenderer::~GlRenderer() { Shutdown(); }
+GlRenderer::~GlRenderer() {
+    Shutdown();
+}
 
 bool GlRenderer::Init() {
     if (ready_) return true;
@@ -47,7 +51,8 @@ bool GlRenderer::Init() {
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
     if (epoxy_gl_version() < 33) {
-        Log::Error("OpenGL 3.3 is needed; this context offers {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        Log::Error("OpenGL 3.3 is needed; this context offers {}.{}", epoxy_gl_version() / 10,
+                   epoxy_gl_version() % 10);
         return false;
     }
     if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
@@ -157,11 +162,13 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         Attribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     }
-    const GLenum usage = gpu.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;  // a mesh refilled once is refilled often
+    const GLenum usage =
+        gpu.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;  // a mesh refilled once is refilled often
     gpu.version = mesh.Version();
     gpu.indexCount = 0;
     if (!mesh.IsValid()) {
-        Log::Warning("a mesh with {} vertices has broken indices or normals; it is not drawn", mesh.positions.size());
+        Log::Warning("a mesh with {} vertices has broken indices or normals; it is not drawn",
+                     mesh.positions.size());
         return gpu;
     }
     std::vector<float> interleaved;
@@ -173,7 +180,8 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), usage);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), usage);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
@@ -269,15 +277,16 @@ void GlRenderer::EnsureQuadIndices(uint32_t quads) {
         indices.insert(indices.end(), {v, v + 1, v + 2, v + 2, v + 1, v + 3});
     }
     glBindVertexArray(particles_.vao);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
 }
 
 void GlRenderer::DrawParticles(const DrawList& frame) {
     if (frame.particleBatches.empty()) return;
     glUseProgram(particleProgram_.Handle());
     const glm::mat4 viewProjection = frame.projection * frame.view;
-    glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(particleProgram_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
     glBindVertexArray(particles_.vao);
     EnsureQuadIndices(static_cast<uint32_t>(frame.particleVertices.size() / 4));
     Stream(GL_ARRAY_BUFFER, particles_.vertices, frame.particleVertices.size() * sizeof(ParticleVertex),
@@ -287,8 +296,10 @@ void GlRenderer::DrawParticles(const DrawList& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     for (const ParticleBatch& batch : frame.particleBatches) {
-        if (batch.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (batch.additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(batch.firstQuad) * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
@@ -302,7 +313,8 @@ void GlRenderer::DrawCanvas(const DrawList& frame) {
     glDisable(GL_CULL_FACE);
     StraightAlphaBlending();
     glUseProgram(canvasProgram_.Handle());
-    glUniform2f(canvasProgram_.Uniform("uViewport"), static_cast<float>(viewport_.x), static_cast<float>(viewport_.y));
+    glUniform2f(canvasProgram_.Uniform("uViewport"), static_cast<float>(viewport_.x),
+                static_cast<float>(viewport_.y));
     glUniform1i(canvasProgram_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(canvas_.vao);

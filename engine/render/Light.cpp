@@ -13,7 +13,9 @@ void Light::DeclareFields(FieldList<Light>& f) {
         "rimStrength", &Light::rimStrength);
 }
 
-void Light::OnEnable() { world().Service<RenderSystem>().Add(*this); }
+void Light::OnEnable() {
+    world().Service<RenderSystem>().Add(*this);
+}
 
 void Light::OnDisable() {
     if (auto* system = world().FindService<RenderSystem>()) system->Remove(*this);

@@ -14,7 +14,9 @@ uint64_t NextMeshId() {
     return ++next;
 }
 
-uint32_t Index(size_t i) { return static_cast<uint32_t>(i); }
+uint32_t Index(size_t i) {
+    return static_cast<uint32_t>(i);
+}
 
 void AddVertex(Mesh& m, glm::vec3 p, glm::vec3 n) {
     m.positions.push_back(p);
@@ -29,7 +31,8 @@ void OrientTriangles(Mesh& m) {
         const glm::vec3& a = m.positions[m.indices[t]];
         const glm::vec3& b = m.positions[m.indices[t + 1]];
         const glm::vec3& c = m.positions[m.indices[t + 2]];
-        const glm::vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+        const glm::vec3 n =
+            m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
         if (glm::dot(glm::cross(b - a, c - a), n) > 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
     }
 }
@@ -130,13 +133,20 @@ const Mesh& Mesh::Builtin(PrimitiveMesh kind) {
     static const Mesh kPlane = Plane();
     static const Mesh kQuad = Quad();
     switch (kind) {
-        case PrimitiveMesh::None: return kEmpty;
-        case PrimitiveMesh::Box: return kBox;
-        case PrimitiveMesh::Sphere: return kSphere;
-        case PrimitiveMesh::Capsule: return kCapsule;
-        case PrimitiveMesh::Cylinder: return kCylinder;
-        case PrimitiveMesh::Plane: return kPlane;
-        case PrimitiveMesh::Quad: return kQuad;
+        case PrimitiveMesh::None:
+            return kEmpty;
+        case PrimitiveMesh::Box:
+            return kBox;
+        case PrimitiveMesh::Sphere:
+            return kSphere;
+        case PrimitiveMesh::Capsule:
+            return kCapsule;
+        case PrimitiveMesh::Cylinder:
+            return kCylinder;
+        case PrimitiveMesh::Plane:
+            return kPlane;
+        case PrimitiveMesh::Quad:
+            return kQuad;
     }
     return kEmpty;
 }
@@ -197,14 +207,18 @@ Mesh Mesh::Cylinder(int segments) {
 
 Mesh Mesh::Plane() {
     Mesh m;
-    AddGrid(m, 10, 10, [](float u, float v) { return std::pair{glm::vec3(u * 10 - 5, 0, v * 10 - 5), glm::vec3(0, 1, 0)}; });
+    AddGrid(m, 10, 10, [](float u, float v) {
+        return std::pair{glm::vec3(u * 10 - 5, 0, v * 10 - 5), glm::vec3(0, 1, 0)};
+    });
     OrientTriangles(m);
     return m;
 }
 
 Mesh Mesh::Quad() {
     Mesh m;
-    AddGrid(m, 1, 1, [](float u, float v) { return std::pair{glm::vec3(u - 0.5f, v - 0.5f, 0), glm::vec3(0, 0, -1)}; });
+    AddGrid(m, 1, 1, [](float u, float v) {
+        return std::pair{glm::vec3(u - 0.5f, v - 0.5f, 0), glm::vec3(0, 0, -1)};
+    });
     OrientTriangles(m);
     return m;
 }

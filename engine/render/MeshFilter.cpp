@@ -6,7 +6,9 @@ namespace engine {
 
 ENGINE_DEFINE_TYPE(MeshFilter)
 
-void MeshFilter::DeclareFields(FieldList<MeshFilter>& f) { f("mesh", &MeshFilter::mesh); }
+void MeshFilter::DeclareFields(FieldList<MeshFilter>& f) {
+    f("mesh", &MeshFilter::mesh);
+}
 
 void MeshFilter::SetPrimitive(PrimitiveMesh kind) {
     mesh = kind;
@@ -18,6 +20,8 @@ Mesh& MeshFilter::DynamicMesh() {
     return *dynamic_;
 }
 
-const Mesh& MeshFilter::SharedMesh() const { return dynamic_ ? *dynamic_ : Mesh::Builtin(mesh); }
+const Mesh& MeshFilter::SharedMesh() const {
+    return dynamic_ ? *dynamic_ : Mesh::Builtin(mesh);
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@ namespace engine {
 
 ENGINE_DEFINE_TYPE(MeshRenderer)
 
-void MeshRenderer::DeclareFields(FieldList<MeshRenderer>& f) { f("material", &MeshRenderer::material); }
+void MeshRenderer::DeclareFields(FieldList<MeshRenderer>& f) {
+    f("material", &MeshRenderer::material);
+}
 
 void MeshRenderer::SetSharedMaterial(Material* shared) {
     material = shared;
@@ -28,7 +30,9 @@ MeshFilter* MeshRenderer::Filter() const {
     return filter_.Get();
 }
 
-void MeshRenderer::OnEnable() { world().Service<RenderSystem>().Add(*this); }
+void MeshRenderer::OnEnable() {
+    world().Service<RenderSystem>().Add(*this);
+}
 
 void MeshRenderer::OnDisable() {
     if (auto* system = world().FindService<RenderSystem>()) system->Remove(*this);

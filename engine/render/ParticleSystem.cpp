@@ -20,7 +20,9 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-float InRange(Random& random, glm::vec2 range) { return random.Range(std::min(range.x, range.y), std::max(range.x, range.y)); }
+float InRange(Random& random, glm::vec2 range) {
+    return random.Range(std::min(range.x, range.y), std::max(range.x, range.y));
+}
 
 glm::vec3 RandomDirection(Random& random) {
     const float z = random.Range(-1.0f, 1.0f);
@@ -89,9 +91,10 @@ void ParticleSystem::DeclareFields(FieldList<ParticleSystem>& f) {
         "startSize", &ParticleSystem::startSize)("startRotation", &ParticleSystem::startRotation)(
         "angularVelocity", &ParticleSystem::angularVelocity)("startColor", &ParticleSystem::startColor)(
         "palette", &ParticleSystem::palette)("endSize", &ParticleSystem::endSize)(
-        "fadeOut", &ParticleSystem::fadeOut)("gravity", &ParticleSystem::gravity)("drag", &ParticleSystem::drag)(
-        "emissionRate", &ParticleSystem::emissionRate)("bursts", &ParticleSystem::bursts)(
-        "shape", &ParticleSystem::shape)("radius", &ParticleSystem::radius)("angle", &ParticleSystem::angle)(
+        "fadeOut", &ParticleSystem::fadeOut)("gravity", &ParticleSystem::gravity)(
+        "drag", &ParticleSystem::drag)("emissionRate", &ParticleSystem::emissionRate)(
+        "bursts", &ParticleSystem::bursts)("shape", &ParticleSystem::shape)(
+        "radius", &ParticleSystem::radius)("angle", &ParticleSystem::angle)(
         "boxSize", &ParticleSystem::boxSize)("maxParticles", &ParticleSystem::maxParticles)(
         "simulationSpace", &ParticleSystem::simulationSpace)("renderMode", &ParticleSystem::renderMode)(
         "additive", &ParticleSystem::additive)("stopAction", &ParticleSystem::stopAction)(
@@ -103,16 +106,21 @@ void ParticleSystem::Play() {
     if (playing_) return;
     // Seeded from the object and the frame, not from the world's source: effects never shift the game's
     // own random draws, and a seeded headless run still repeats.
-    random_.Seed((static_cast<uint64_t>(Id().index) << 32) ^ world().GetTime().FrameCount() ^ 0x9e3779b97f4a7c15ull);
+    random_.Seed((static_cast<uint64_t>(Id().index) << 32) ^ world().GetTime().FrameCount() ^
+                 0x9e3779b97f4a7c15ull);
     playing_ = true;
     finishing_ = true;
     time_ = -std::max(startDelay, 0.0f);
     emissionCarry_ = 0.0f;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) SpawnFromShape();
@@ -138,7 +146,9 @@ void ParticleSystem::SpawnFromShape() {
     glm::vec3 position(0.0f);
     glm::vec3 direction(0.0f, 1.0f, 0.0f);
     switch (shape) {
-        case ParticleShape::Point: direction = RandomDirection(random_); break;
+        case ParticleShape::Point:
+            direction = RandomDirection(random_);
+            break;
         case ParticleShape::Sphere:
             direction = RandomDirection(random_);
             position = direction * radius * std::cbrt(random_.Value());
@@ -169,9 +179,9 @@ void ParticleSystem::SpawnFromShape() {
         position = transform().TransformPoint(position);
         direction = transform().TransformDirection(direction);
     }
-    const Color color = palette.empty()
-                            ? startColor
-                            : palette[static_cast<size_t>(random_.Range(0, static_cast<int>(palette.size())))];
+    const Color color =
+        palette.empty() ? startColor
+                        : palette[static_cast<size_t>(random_.Range(0, static_cast<int>(palette.size())))];
     Spawn(position, direction, InRange(random_, startSpeed), InRange(random_, startLifetime),
           InRange(random_, startSize), color, false);
 }
@@ -207,7 +217,8 @@ void ParticleSystem::Simulate(float dt) {
     }
 
     const glm::vec3 down(0.0f, -kGravity * gravity, 0.0f);
-    const glm::vec3 g = simulationSpace == ParticleSpace::World ? down : transform().InverseTransformDirection(down);
+    const glm::vec3 g =
+        simulationSpace == ParticleSpace::World ? down : transform().InverseTransformDirection(down);
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -239,9 +250,14 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Finish() {
     finishing_ = false;
     switch (stopAction) {
-        case ParticleStopAction::None: break;
-        case ParticleStopAction::Disable: gameObject().SetActive(false); break;
-        case ParticleStopAction::Destroy: Destroy(gameObject()); break;
+        case ParticleStopAction::None:
+            break;
+        case ParticleStopAction::Disable:
+            gameObject().SetActive(false);
+            break;
+        case ParticleStopAction::Destroy:
+            Destroy(gameObject());
+            break;
     }
 }
 

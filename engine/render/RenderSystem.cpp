@@ -23,7 +23,9 @@ namespace {
 
 constexpr float kInvisibleAlpha = 1.0f / 512.0f;
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 float SmoothStep(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -36,8 +38,8 @@ struct Billboard {
     glm::vec3 toViewer;
 };
 
-void AppendQuad(DrawList& out, const glm::vec3& centre, const glm::vec3& axisX, const glm::vec3& axisY, float shape,
-                const glm::vec4& color) {
+void AppendQuad(DrawList& out, const glm::vec3& centre, const glm::vec3& axisX, const glm::vec3& axisY,
+                float shape, const glm::vec4& color) {
     static constexpr glm::vec2 kCorners[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
     for (const glm::vec2& c : kCorners) {
         out.particleVertices.push_back({centre + axisX * c.x + axisY * c.y, c, shape, color});
@@ -62,7 +64,8 @@ void AppendParticles(DrawList& out, const ParticleSystem& system, const Billboar
             case ParticleRenderMode::Square: {
                 const float c = std::cos(angle) * half;
                 const float s = std::sin(angle) * half;
-                AppendQuad(out, centre, view.right * c + view.up * s, view.up * c - view.right * s, 1.0f, color);
+                AppendQuad(out, centre, view.right * c + view.up * s, view.up * c - view.right * s, 1.0f,
+                           color);
                 break;
             }
             case ParticleRenderMode::Confetti: {

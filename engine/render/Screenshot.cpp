@@ -16,7 +16,9 @@ bool WritePng(const std::filesystem::path& file, const ScreenPixels& pixels) {
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
             const uint8_t* src = pixels.At(x, y);
-            uint8_t* dst = rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 3;
+            uint8_t* dst =
+                rgb.data() +
+                (static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 3;
             dst[0] = src[0];
             dst[1] = src[1];
             dst[2] = src[2];
@@ -24,7 +26,8 @@ bool WritePng(const std::filesystem::path& file, const ScreenPixels& pixels) {
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 3, rgb.data(), pixels.width * 3)) {
+    if (!stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 3, rgb.data(),
+                        pixels.width * 3)) {
         Log::Error("{}: cannot write the screenshot", file.string());
         return false;
     }

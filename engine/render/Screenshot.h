@@ -14,7 +14,9 @@ struct ScreenPixels {
 
     // The pixel at (x, y) counted from the top left, as a picture viewer shows it.
     const uint8_t* At(int x, int y) const {
-        return rgba.data() + (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return rgba.data() +
+               (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                   4;
     }
 };
 

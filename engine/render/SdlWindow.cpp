@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-glm::vec2 ToVec(glm::ivec2 v) { return {static_cast<float>(v.x), static_cast<float>(v.y)}; }
+glm::vec2 ToVec(glm::ivec2 v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& file) {
     auto dimension = [&](const char* key, int& out) {
         if (!doc.contains(key)) return true;
         const auto& v = doc[key];
-        if (!v.is_number_integer() || v.get<int64_t>() < kMinimumSize || v.get<int64_t>() > 16384) return false;
+        if (!v.is_number_integer() || v.get<int64_t>() < kMinimumSize || v.get<int64_t>() > 16384)
+            return false;
         out = v.get<int>();
         return true;
     };
@@ -36,13 +39,16 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& file) {
     }
     bool ok = dimension("width", settings.width) && dimension("height", settings.height);
     if (doc.contains("fullscreen")) {
-        if (doc["fullscreen"].is_boolean()) settings.fullscreen = doc["fullscreen"].get<bool>();
-        else ok = false;
+        if (doc["fullscreen"].is_boolean())
+            settings.fullscreen = doc["fullscreen"].get<bool>();
+        else
+            ok = false;
     }
     if (!ok) {
-        Log::Warning("{}: width and height must be whole numbers from {} to 16384 and fullscreen a boolean; "
-                     "the window opens at its default size",
-                     file.string(), kMinimumSize);
+        Log::Warning(
+            "{}: width and height must be whole numbers from {} to 16384 and fullscreen a boolean; "
+            "the window opens at its default size",
+            file.string(), kMinimumSize);
         return {};
     }
     return settings;
@@ -67,7 +73,9 @@ glm::vec2 WindowToScreen(glm::vec2 point, glm::ivec2 windowSize, glm::ivec2 draw
     return {point.x * scale.x, (window.y - point.y) * scale.y};
 }
 
-SdlWindow::~SdlWindow() { Shutdown(); }
+SdlWindow::~SdlWindow() {
+    Shutdown();
+}
 
 bool SdlWindow::Init(const WindowSettings& settings, const char* title) {
     // Touches come as finger events and the mouse as mouse events; neither is copied into the other, so a
@@ -93,8 +101,8 @@ bool SdlWindow::Init(const WindowSettings& settings, const char* title) {
                      std::max(settings.height, WindowSettings::kMinimumSize)};
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (settings.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedSize_.x, windowedSize_.y,
-                               flags);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedSize_.x,
+                               windowedSize_.y, flags);
     if (!window_) {
         // Software GL may have no multisampled visual; ask again without.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -145,7 +153,8 @@ glm::ivec2 SdlWindow::WindowSize() const {
 }
 
 bool SdlWindow::Fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindow::SetFullscreen(bool fullscreen) {
@@ -189,22 +198,30 @@ WindowEvents SdlWindow::PollEvents(Input& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: events.quit = true; break;
+            case SDL_QUIT:
+                events.quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: events.focus = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        events.focus = true;
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: events.focus = false; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        events.focus = false;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (!Fullscreen()) windowedSize_ = {e.window.data1, e.window.data2};
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN: {
                 const SDL_Keycode key = e.key.keysym.sym;
-                const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+                const bool altEnter =
+                    (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
                 if (!e.key.repeat && (key == SDLK_F11 || altEnter)) SetFullscreen(!Fullscreen());
                 break;
             }
@@ -236,7 +253,8 @@ WindowEvents SdlWindow::PollEvents(Input& input) {
                     finger_ = -1;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     input.SetScreenSize(ToVec(DrawableSize()));

@@ -14,7 +14,8 @@ const Bitmap* SpriteLibrary::Find(std::string_view name) {
     std::unique_ptr<Bitmap> bitmap;
     const std::filesystem::path relative = std::filesystem::path("sprites") / (std::string(name) + ".png");
     const std::filesystem::path file = folder_ / relative;
-    if (name.empty() || name.find("..") != std::string_view::npos || std::filesystem::path(name).is_absolute()) {
+    if (name.empty() || name.find("..") != std::string_view::npos ||
+        std::filesystem::path(name).is_absolute()) {
         Log::Error("sprite \"{}\": not a name under sprites/", name);
     } else {
         int width = 0, height = 0, channels = 0;
@@ -23,7 +24,8 @@ const Bitmap* SpriteLibrary::Find(std::string_view name) {
             Log::Error("{}: cannot read the picture: {}", relative.string(), stbi_failure_reason());
         } else {
             bitmap = std::make_unique<Bitmap>(width, height, Bitmap::Format::Rgba8);
-            std::memcpy(bitmap->Pixels(), pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+            std::memcpy(bitmap->Pixels(), pixels,
+                        static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
             stbi_image_free(pixels);
         }
     }

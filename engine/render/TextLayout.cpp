@@ -79,7 +79,8 @@ void TextLayout::BreakLines(FontAtlas& atlas, const TextLayoutSettings& settings
         size_t lastSpace = std::u32string::npos;
         float w = 0;
         for (size_t i = start; i < end; ++i) {
-            float advance = Advance(atlas, style, i) + (i > start ? atlas.Kerning(style, chars_[i - 1], chars_[i]) : 0.0f);
+            float advance = Advance(atlas, style, i) +
+                            (i > start ? atlas.Kerning(style, chars_[i - 1], chars_[i]) : 0.0f);
             if (settings.wrap && i > start && chars_[i] != U' ' && w + advance > limit) {
                 const bool atSpace = lastSpace != std::u32string::npos && lastSpace > start;
                 const size_t cut = atSpace ? lastSpace : i;
@@ -87,7 +88,8 @@ void TextLayout::BreakLines(FontAtlas& atlas, const TextLayoutSettings& settings
                 start = atSpace ? lastSpace + 1 : i;
                 lastSpace = std::u32string::npos;
                 w = width(start, i);
-                advance = Advance(atlas, style, i) + (i > start ? atlas.Kerning(style, chars_[i - 1], chars_[i]) : 0.0f);
+                advance = Advance(atlas, style, i) +
+                          (i > start ? atlas.Kerning(style, chars_[i - 1], chars_[i]) : 0.0f);
             }
             if (chars_[i] == U' ') lastSpace = i;
             w += advance;
@@ -108,7 +110,8 @@ void TextLayout::Build(FontAtlas& atlas, std::string_view text, glm::vec2 boxMin
 
     const float size = settings.fontSize;
     const FontAtlas::Metrics& m = atlas.GetMetrics(settings.style);
-    const float blockHeight = (m.ascent + m.descent + m.lineHeight * static_cast<float>(lines_.size() - 1)) * size;
+    const float blockHeight =
+        (m.ascent + m.descent + m.lineHeight * static_cast<float>(lines_.size() - 1)) * size;
     const float boxHeight = boxMax.y - boxMin.y;
     const float blockTop = boxMin.y + blockHeight + settings.alignment.y * (boxHeight - blockHeight);
     float baseline = blockTop - m.ascent * size;
@@ -122,8 +125,10 @@ void TextLayout::Build(FontAtlas& atlas, std::string_view text, glm::vec2 boxMin
             const FontAtlas::Glyph& g = atlas.GetGlyph(settings.style, chars_[i]);
             if (g.size.x > 0) {
                 const glm::vec2 topLeft{pen + g.offset.x * size, baseline + g.offset.y * size};
-                quads_.push_back({{topLeft.x, topLeft.y - g.size.y * size}, {topLeft.x + g.size.x * size, topLeft.y},
-                                  g.uvMin, g.uvMax});
+                quads_.push_back({{topLeft.x, topLeft.y - g.size.y * size},
+                                  {topLeft.x + g.size.x * size, topLeft.y},
+                                  g.uvMin,
+                                  g.uvMax});
             }
             pen += g.advance * size;
         }

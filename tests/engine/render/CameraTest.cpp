@@ -65,7 +65,9 @@ struct Pose {
     bool orthographic;
     glm::vec2 screen;
 };
-void PrintTo(const Pose& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Pose& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CameraRoundTrip : public CameraTest, public ::testing::WithParamInterface<Pose> {};
 
@@ -76,12 +78,14 @@ TEST_P(CameraRoundTrip, ScreenAndWorldPointsMapBack) {
     camera.fieldOfView = pose.fov;
     camera.orthographic = pose.orthographic;
     camera.orthographicSize = 8.0f;
-    for (const glm::vec3 local : {glm::vec3(0, 0, 12), glm::vec3(3, -2, 5), glm::vec3(-4, 6, 20), glm::vec3(1, 1, 1)}) {
+    for (const glm::vec3 local :
+         {glm::vec3(0, 0, 12), glm::vec3(3, -2, 5), glm::vec3(-4, 6, 20), glm::vec3(1, 1, 1)}) {
         const glm::vec3 point = camera.transform().TransformPoint(local);
         const glm::vec3 screen = camera.WorldToScreenPoint(point);
         EXPECT_NEAR(screen.z, local.z, 1e-3f);
         const glm::vec3 back = camera.ScreenToWorldPoint(screen);
-        EXPECT_LT(glm::distance(back, point), 1e-3f * glm::length(local)) << "local " << local.x << "," << local.y;
+        EXPECT_LT(glm::distance(back, point), 1e-3f * glm::length(local))
+            << "local " << local.x << "," << local.y;
         const Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
         EXPECT_LT(DistanceToRay(ray, point), 1e-3f * glm::length(local));
@@ -90,18 +94,20 @@ TEST_P(CameraRoundTrip, ScreenAndWorldPointsMapBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, CameraRoundTrip,
-                         ::testing::Values(Pose{"Straight", {0, 0, -10}, {0, 0, 0}, 60, false, {540, 960}},
-                                           Pose{"Turned", {2, 5, -14}, {15, -20, 0}, 40, false, {1080, 1920}},
-                                           Pose{"Rolled", {0, 3, -8}, {0, 0, 30}, 75, false, {1920, 1080}},
-                                           Pose{"Orthographic", {1, 1, -10}, {10, 5, 0}, 60, true, {540, 960}}),
-                         [](const ::testing::TestParamInfo<Pose>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Poses, CameraRoundTrip,
+    ::testing::Values(Pose{"Straight", {0, 0, -10}, {0, 0, 0}, 60, false, {540, 960}},
+                      Pose{"Turned", {2, 5, -14}, {15, -20, 0}, 40, false, {1080, 1920}},
+                      Pose{"Rolled", {0, 3, -8}, {0, 0, 30}, 75, false, {1920, 1080}},
+                      Pose{"Orthographic", {1, 1, -10}, {10, 5, 0}, 60, true, {540, 960}}),
+    [](const ::testing::TestParamInfo<Pose>& param) { return std::string(param.param.name); });
 
 TEST_F(CameraTest, RayThroughCentreIsTheForwardAxis) {
     Camera& camera = MakeCamera({1, 2, -3}, {20, 30, 0});
     const Ray ray = camera.ScreenPointToRay({270, 480});
     EXPECT_LT(glm::distance(ray.direction, camera.transform().Forward()), 1e-5f);
-    EXPECT_LT(glm::distance(ray.origin, camera.transform().Position() + camera.transform().Forward() * 0.3f), 1e-4f);
+    EXPECT_LT(glm::distance(ray.origin, camera.transform().Position() + camera.transform().Forward() * 0.3f),
+              1e-4f);
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCamera) {

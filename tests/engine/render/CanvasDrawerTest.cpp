@@ -99,7 +99,9 @@ struct FillCase {
     float share;     // of the full area
     glm::vec2 side;  // every vertex on this side of the centre (0 = either)
 };
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImageFill : public CanvasDrawerTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -127,16 +129,17 @@ TEST_P(ImageFill, ShowsTheFilledShare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fills, ImageFill,
-    ::testing::Values(FillCase{"LeftQuarter", FillMethod::Horizontal, 0, true, 0.25f, 0.25f, {0, 0}},
-                      FillCase{"FromTheRight", FillMethod::Horizontal, 1, true, 0.5f, 0.5f, {1, 0}},
-                      FillCase{"FromTheBottom", FillMethod::Vertical, 0, true, 0.5f, 0.5f, {0, -1}},
-                      FillCase{"FromTheTop", FillMethod::Vertical, 1, true, 0.5f, 0.5f, {0, 1}},
-                      FillCase{"PieHalfFromTheTop", FillMethod::Radial360, 2, true, 0.5f, 0.5f, {1, 0}},
-                      FillCase{"PieQuarterClockwise", FillMethod::Radial360, 0, true, 0.25f, 0.25f, {-1, -1}},
-                      FillCase{"PieQuarterCounterClockwise", FillMethod::Radial360, 0, false, 0.25f, 0.25f, {1, -1}},
-                      FillCase{"PieThreeQuartersFromTheLeft", FillMethod::Radial360, 3, true, 0.75f, 0.75f, {0, 0}},
-                      FillCase{"Empty", FillMethod::Radial360, 0, true, 0.0f, 0.0f, {0, 0}},
-                      FillCase{"Full", FillMethod::Radial360, 0, true, 1.0f, 1.0f, {0, 0}}),
+    ::testing::Values(
+        FillCase{"LeftQuarter", FillMethod::Horizontal, 0, true, 0.25f, 0.25f, {0, 0}},
+        FillCase{"FromTheRight", FillMethod::Horizontal, 1, true, 0.5f, 0.5f, {1, 0}},
+        FillCase{"FromTheBottom", FillMethod::Vertical, 0, true, 0.5f, 0.5f, {0, -1}},
+        FillCase{"FromTheTop", FillMethod::Vertical, 1, true, 0.5f, 0.5f, {0, 1}},
+        FillCase{"PieHalfFromTheTop", FillMethod::Radial360, 2, true, 0.5f, 0.5f, {1, 0}},
+        FillCase{"PieQuarterClockwise", FillMethod::Radial360, 0, true, 0.25f, 0.25f, {-1, -1}},
+        FillCase{"PieQuarterCounterClockwise", FillMethod::Radial360, 0, false, 0.25f, 0.25f, {1, -1}},
+        FillCase{"PieThreeQuartersFromTheLeft", FillMethod::Radial360, 3, true, 0.75f, 0.75f, {0, 0}},
+        FillCase{"Empty", FillMethod::Radial360, 0, true, 0.0f, 0.0f, {0, 0}},
+        FillCase{"Full", FillMethod::Radial360, 0, true, 1.0f, 1.0f, {0, 0}}),
     [](const ::testing::TestParamInfo<FillCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CanvasDrawerTest, TextSitsInItsRectangleAndSharesTheShapesBatch) {
@@ -162,7 +165,9 @@ TEST_F(CanvasDrawerTest, TextSitsInItsRectangleAndSharesTheShapesBatch) {
 
 class SpriteTest : public CanvasDrawerTest {
 protected:
-    static std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "ropeshot-sprite-test"; }
+    static std::filesystem::path Folder() {
+        return std::filesystem::temp_directory_path() / "ropeshot-sprite-test";
+    }
     static void SetUpTestSuite() {
         std::filesystem::create_directories(Folder() / "sprites");
         const unsigned char pixels[2 * 1 * 4] = {255, 0, 0, 255, 0, 0, 255, 255};

@@ -20,7 +20,9 @@ struct Shape {
     glm::vec3 extent;  // half size of the bounding box
     bool closed;
 };
-void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Shape& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuiltinMesh : public ::testing::TestWithParam<Shape> {};
 
@@ -78,14 +80,15 @@ TEST_P(BuiltinMesh, FacesTowardsTheCameraRunCounterClockwiseOnScreen) {
     EXPECT_GT(front, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BuiltinMesh,
-                         ::testing::Values(Shape{"Box", PrimitiveMesh::Box, {0.5f, 0.5f, 0.5f}, true},
-                                           Shape{"Sphere", PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true},
-                                           Shape{"Capsule", PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true},
-                                           Shape{"Cylinder", PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true},
-                                           Shape{"Plane", PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
-                                           Shape{"Quad", PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}),
-                         [](const ::testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, BuiltinMesh,
+    ::testing::Values(Shape{"Box", PrimitiveMesh::Box, {0.5f, 0.5f, 0.5f}, true},
+                      Shape{"Sphere", PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true},
+                      Shape{"Capsule", PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true},
+                      Shape{"Cylinder", PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true},
+                      Shape{"Plane", PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
+                      Shape{"Quad", PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}),
+    [](const ::testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
 
 TEST(MeshTest, CopiesAreNewMeshesAndEditsMoveTheVersion) {
     Mesh a = Mesh::Box();

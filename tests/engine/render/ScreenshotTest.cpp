@@ -67,7 +67,9 @@ struct WindowCase {
     int width;
     int height;
 };
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScreenshotTest : public ::testing::TestWithParam<WindowCase> {
 protected:
@@ -117,7 +119,8 @@ protected:
 
         GameObject& canvasObject = world.CreateGameObject("Canvas");
         canvasObject.AddComponent<Canvas>();
-        auto element = [&](std::string_view name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) -> GameObject& {
+        auto element = [&](std::string_view name, glm::vec2 anchor, glm::vec2 position,
+                           glm::vec2 size) -> GameObject& {
             GameObject& go = world.CreateGameObject(name, &canvasObject.transform());
             auto& rt = go.AddComponent<RectTransform>();
             rt.SetAnchors(anchor, anchor);
@@ -218,7 +221,9 @@ TEST_P(ScreenshotTest, ParticlesDrawOverTheScene) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTest,
                          ::testing::Values(WindowCase{"Default", 540, 960}, WindowCase{"Large", 1080, 1920}),
-                         [](const ::testing::TestParamInfo<WindowCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<WindowCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine

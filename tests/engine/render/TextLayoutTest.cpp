@@ -16,23 +16,35 @@ struct Utf8Case {
     std::string bytes;
     std::u32string expected;
 };
-void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8, Decodes) { EXPECT_EQ(DecodeUtf8(GetParam().bytes), GetParam().expected); }
+TEST_P(Utf8, Decodes) {
+    EXPECT_EQ(DecodeUtf8(GetParam().bytes), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8,
-    ::testing::Values(Utf8Case{"Ascii", "LEVEL 7", U"LEVEL 7"}, Utf8Case{"Cyrillic", "Привет", U"Привет"},
-                      Utf8Case{"Mixed", "x2 монеты €", U"x2 монеты €"},
-                      Utf8Case{"FourBytes", "\xF0\x9F\x8E\x81!", U"\U0001F381!"},
-                      Utf8Case{"StrayContinuation", "a\x80" "b", U"a\uFFFDb"},
-                      Utf8Case{"CutShort", "a\xD0", U"a\uFFFD"},
-                      Utf8Case{"InterruptedSequence", "\xE2\x82" "A", U"\uFFFDA"},
-                      Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD"},
-                      Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD"}),
-    [](const ::testing::TestParamInfo<Utf8Case>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8,
+                         ::testing::Values(Utf8Case{"Ascii", "LEVEL 7", U"LEVEL 7"},
+                                           Utf8Case{"Cyrillic", "Привет", U"Привет"},
+                                           Utf8Case{"Mixed", "x2 монеты €", U"x2 монеты €"},
+                                           Utf8Case{"FourBytes", "\xF0\x9F\x8E\x81!", U"\U0001F381!"},
+                                           Utf8Case{"StrayContinuation",
+                                                    "a\x80"
+                                                    "b",
+                                                    U"a\uFFFDb"},
+                                           Utf8Case{"CutShort", "a\xD0", U"a\uFFFD"},
+                                           Utf8Case{"InterruptedSequence",
+                                                    "\xE2\x82"
+                                                    "A",
+                                                    U"\uFFFDA"},
+                                           Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD"},
+                                           Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD"}),
+                         [](const ::testing::TestParamInfo<Utf8Case>& param) {
+                             return std::string(param.param.name);
+                         });
 
 class TextLayoutTest : public ::testing::Test {
 protected:
@@ -98,7 +110,8 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlockInTheBox) {
     const glm::vec2 box{600, 300};
     TextLayoutSettings s;
     s.fontSize = 50;
-    for (const Case& c : {Case{{0, 1}, 0, -1, -1, 0}, Case{{1, 0}, -1, 0, 0, -1}, Case{{0.5f, 0.5f}, -1, -1, -1, -1}}) {
+    for (const Case& c :
+         {Case{{0, 1}, 0, -1, -1, 0}, Case{{1, 0}, -1, 0, 0, -1}, Case{{0.5f, 0.5f}, -1, -1, -1, -1}}) {
         s.alignment = c.alignment;
         const TextLayout layout = Lay("Shop", box, s);
         glm::vec2 lo(1e9f), hi(-1e9f);
