@@ -192,6 +192,11 @@ void TweenSystem::Rewind(Record& r) {
 }
 
 void TweenSystem::CompleteRecord(Record& r, bool withCallbacks) {
+    // Its setters would write through pointers to a destroyed object (or to a new one at the same address).
+    if (!LinksAlive(r)) {
+        r.killed = true;
+        return;
+    }
     if (!withCallbacks) ++muted_;
     ++depth_;
     r.busy = true;
@@ -311,7 +316,7 @@ void TweenSystem::KillAll() {
 bool TweenSystem::IsTweening(const void* target) const {
     for (uint32_t index : playing_) {
         const Record& r = records_[index];
-        if (r.inUse && !r.killed && !r.nested && r.target == target) return true;
+        if (r.inUse && !r.killed && !r.nested && r.target == target && LinksAlive(r)) return true;
     }
     return false;
 }

@@ -74,7 +74,12 @@ TEST_F(Control, DestroyedTargetStopsSilently) {
     bool completed = false;
     Tweens::LocalMoveX(t, 1.0f, 0.5f).OnComplete([&] { completed = true; });
     Seconds(0.1f);
+    const void* key = Tweens::TargetOf(t);
     Destroy(box);
+    world.Tick(kFrame);  // deleted at the end of this frame
+    // Completing by the dead target's key must not write through the tween's setter.
+    EXPECT_FALSE(world.Service<TweenSystem>().IsTweening(key));
+    world.Service<TweenSystem>().Complete(key, true);
     Seconds(1.0f);
     EXPECT_FALSE(completed);
     EXPECT_EQ(world.Service<TweenSystem>().ActiveCount(), 0u);
