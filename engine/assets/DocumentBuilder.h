@@ -16,7 +16,6 @@
 
 namespace engine {
 
-class AssetDatabase;
 class Component;
 class DataAsset;
 class GameObject;
