@@ -4,9 +4,9 @@
 namespace engine::test {
 namespace {
 
-class Animation : public AnimatorFixture {};
+class AnimatorPlay : public AnimatorFixture {};
 
-TEST_F(Animation, BoolParametersSwitchTheUpperLayer) {
+TEST_F(AnimatorPlay, BoolParametersSwitchTheUpperLayer) {
     Frames(1);
     EXPECT_TRUE(animator->IsInState("Idle", 0));
     EXPECT_TRUE(animator->IsInState("Empty", 1));
@@ -26,7 +26,7 @@ TEST_F(Animation, BoolParametersSwitchTheUpperLayer) {
     ExpectRotation(chest, glm::quat(1, 0, 0, 0), "chest back to where it was bound");
 }
 
-TEST_F(Animation, LayerWeightBlendsOverTheBase) {
+TEST_F(AnimatorPlay, LayerWeightBlendsOverTheBase) {
     animator->SetBool("Aim", true);
     Frames(1);
     animator->SetLayerWeight(1, 0.5f);
@@ -42,7 +42,7 @@ TEST_F(Animation, LayerWeightBlendsOverTheBase) {
     EXPECT_EQ(animator->GetLayerIndex("Upper"), 1);
 }
 
-TEST_F(Animation, IntegerAndBoolConditionsTogetherThenCrossFade) {
+TEST_F(AnimatorPlay, IntegerAndBoolConditionsTogetherThenCrossFade) {
     animator->SetBool("Complete", true);
     animator->SetInteger("DanceNumber", 1);
     Frames(3);
@@ -60,7 +60,7 @@ TEST_F(Animation, IntegerAndBoolConditionsTogetherThenCrossFade) {
     EXPECT_NEAR(hips.transform().LocalPosition().y, 0.2f, 1e-5f);
 }
 
-TEST_F(Animation, TriggersFireOnceAndCanBeReset) {
+TEST_F(AnimatorPlay, TriggersFireOnceAndCanBeReset) {
     animator->SetTrigger("Wave");
     animator->ResetTrigger("Wave");
     Frames(2);
@@ -84,7 +84,7 @@ TEST_F(Animation, TriggersFireOnceAndCanBeReset) {
     EXPECT_TRUE(animator->IsInState("Idle"));
 }
 
-TEST_F(Animation, ThrowPlaysThroughAndBlendsOut) {
+TEST_F(AnimatorPlay, ThrowPlaysThroughAndBlendsOut) {
     animator->SetBool("Aim", true);
     Frames(1);
     animator->SetBool("Shoot", true);
@@ -102,7 +102,7 @@ TEST_F(Animation, ThrowPlaysThroughAndBlendsOut) {
     ExpectRotation(arm, Euler(0, 0, 10), "arm back on the base layer");
 }
 
-TEST_F(Animation, PlayJumpsAndCrossFadeBlends) {
+TEST_F(AnimatorPlay, PlayJumpsAndCrossFadeBlends) {
     animator->Play("Dance");
     Frames(1);
     ExpectRotation(arm, Euler(0, 0, 90), "played");
@@ -111,7 +111,7 @@ TEST_F(Animation, PlayJumpsAndCrossFadeBlends) {
     ExpectRotation(arm, glm::slerp(Euler(0, 0, 90), Euler(0, 0, 10), 0.5f), "cross-fading");
 }
 
-TEST_F(Animation, MisuseIsReportedOnceAndIgnored) {
+TEST_F(AnimatorPlay, MisuseIsReportedOnceAndIgnored) {
     LogCapture log;
     animator->SetBool("Aiming", true);
     animator->SetBool("Aiming", true);
@@ -125,7 +125,7 @@ TEST_F(Animation, MisuseIsReportedOnceAndIgnored) {
     EXPECT_TRUE(animator->IsInState("Idle"));
 }
 
-TEST_F(Animation, MissingBonesAreSkippedWithOneWarning) {
+TEST_F(AnimatorPlay, MissingBonesAreSkippedWithOneWarning) {
     LogCapture log;
     GameObject& other = world.CreateGameObject("Scarecrow");
     GameObject& otherArm = world.CreateGameObject("ArmR", &other.transform());
@@ -137,7 +137,7 @@ TEST_F(Animation, MissingBonesAreSkippedWithOneWarning) {
     EXPECT_TRUE(log.Contains("no bone \"Chest\""));
 }
 
-TEST_F(Animation, LoopingClipsWrapAndOnlyEnabledAnimatorsStep) {
+TEST_F(AnimatorPlay, LoopingClipsWrapAndOnlyEnabledAnimatorsStep) {
     controller->machine.clips[0].rotations[0] =
         Rotation("ArmR", {0, 0.5f, 1.0f}, {Euler(0, 0, 0), Euler(0, 0, 40), Euler(0, 0, 0)});
     animator->Rebind();

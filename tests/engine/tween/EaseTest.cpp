@@ -10,7 +10,7 @@
 namespace engine::test {
 namespace {
 
-TEST(Ease, NamedCurvesMatchTheirClosedForms) {
+TEST(TweenEase, NamedCurvesMatchTheirClosedForms) {
     struct Case {
         Ease ease;
         float (*formula)(float);
@@ -33,7 +33,7 @@ TEST(Ease, NamedCurvesMatchTheirClosedForms) {
     }
 }
 
-TEST(Ease, EveryCurveStartsAndEndsExactlyAndHasOneName) {
+TEST(TweenEase, EveryCurveStartsAndEndsExactlyAndHasOneName) {
     std::set<std::string> names;
     for (const auto& [name, ease] : EnumNames(Ease{})) {
         EXPECT_TRUE(names.insert(name).second) << name;

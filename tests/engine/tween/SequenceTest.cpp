@@ -6,9 +6,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class Sequences : public TweenFixture {};
+class TweenSequences : public TweenFixture {};
 
-TEST_F(Sequences, AppendJoinInsertIntervalsAndCallbacks) {
+TEST_F(TweenSequences, AppendJoinInsertIntervalsAndCallbacks) {
     GameObject& other = world.CreateGameObject("Other");
     Transform& o = other.transform();
     Sequence s = Tweens::NewSequence(world);
@@ -43,7 +43,7 @@ TEST_F(Sequences, AppendJoinInsertIntervalsAndCallbacks) {
     EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(Sequences, EndlessPulseRestartsFromTheTop) {
+TEST_F(TweenSequences, EndlessPulseRestartsFromTheTop) {
     // The losing screen's label: opacity to 0 over 1 s, back to 1 over 1 s, for ever.
     float alpha = 1.0f;
     auto get = [&] { return alpha; };
@@ -66,7 +66,7 @@ TEST_F(Sequences, EndlessPulseRestartsFromTheTop) {
     EXPECT_EQ(laps, 3);
 }
 
-TEST_F(Sequences, RestartPutsTweensBackToTheirStart) {
+TEST_F(TweenSequences, RestartPutsTweensBackToTheirStart) {
     Tweens::NewSequence(world).AppendInterval(0.2f).Append(Tweens::LocalMoveX(t, 1.0f, 0.2f)).SetLoops(2);
     Seconds(0.3f);
     EXPECT_NEAR(t.LocalPosition().x, OutQuad(0.5f), 1e-4f);
@@ -76,7 +76,7 @@ TEST_F(Sequences, RestartPutsTweensBackToTheirStart) {
     EXPECT_FLOAT_EQ(t.LocalPosition().x, 1.0f);
 }
 
-TEST_F(Sequences, KilledWholeWhenAnObjectOfItDies) {
+TEST_F(TweenSequences, KilledWholeWhenAnObjectOfItDies) {
     GameObject& coin = world.CreateGameObject("Coin");
     bool completed = false;
     Tweens::NewSequence(world)
@@ -91,7 +91,7 @@ TEST_F(Sequences, KilledWholeWhenAnObjectOfItDies) {
     EXPECT_EQ(world.Service<TweenSystem>().ActiveCount(), 0u);
 }
 
-TEST_F(Sequences, CompleteRunsTheRestAndKillByTargetMatchesTheSequence) {
+TEST_F(TweenSequences, CompleteRunsTheRestAndKillByTargetMatchesTheSequence) {
     Sequence s = Tweens::NewSequence(world);
     s.Append(Tweens::LocalMoveX(t, 1.0f, 0.2f))
         .AppendCallback([&] { calls.push_back("callback"); })
@@ -111,7 +111,7 @@ TEST_F(Sequences, CompleteRunsTheRestAndKillByTargetMatchesTheSequence) {
     EXPECT_THAT(calls, ElementsAre("callback"));
 }
 
-TEST_F(Sequences, RejectsWhatCannotBePlaced) {
+TEST_F(TweenSequences, RejectsWhatCannotBePlaced) {
     LogCapture log;
     Tween endless = Tweens::LocalMoveX(t, 1.0f, 0.2f).SetLoops(-1);
     Tween placed = Tweens::LocalMoveY(t, 1.0f, 0.2f);

@@ -5,9 +5,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class Control : public TweenFixture {};
+class TweenControl : public TweenFixture {};
 
-TEST_F(Control, KillStopsWhereItIsCompleteJumpsToTheEnd) {
+TEST_F(TweenControl, KillStopsWhereItIsCompleteJumpsToTheEnd) {
     struct Case {
         const char* name;
         std::function<int(Transform&)> stop;
@@ -39,7 +39,7 @@ TEST_F(Control, KillStopsWhereItIsCompleteJumpsToTheEnd) {
     }
 }
 
-TEST_F(Control, TargetsAreKeptApart) {
+TEST_F(TweenControl, TargetsAreKeptApart) {
     GameObject& other = world.CreateGameObject("Other");
     Tweens::LocalMoveX(t, 1.0f, 1.0f);
     Tweens::LocalMoveX(other.transform(), 1.0f, 1.0f);
@@ -50,7 +50,7 @@ TEST_F(Control, TargetsAreKeptApart) {
     EXPECT_EQ(Tweens::Kill(t), 0);
 }
 
-TEST_F(Control, CompleteLeavesEndlessLoopsRunning) {
+TEST_F(TweenControl, CompleteLeavesEndlessLoopsRunning) {
     Tweens::LocalMoveX(t, 1.0f, 1.0f).SetLoops(-1);
     EXPECT_EQ(Tweens::Complete(t), 0);
     EXPECT_TRUE(Tweens::IsTweening(t));
@@ -58,7 +58,7 @@ TEST_F(Control, CompleteLeavesEndlessLoopsRunning) {
     EXPECT_FALSE(Tweens::IsTweening(t));
 }
 
-TEST_F(Control, SecondPunchAfterCompletingTheFirstStartsFromRest) {
+TEST_F(TweenControl, SecondPunchAfterCompletingTheFirstStartsFromRest) {
     t.SetLocalScale(glm::vec3(1));
     Tweens::PunchScale(t, glm::vec3(1), 0.33f);
     Seconds(0.06f);
@@ -70,7 +70,7 @@ TEST_F(Control, SecondPunchAfterCompletingTheFirstStartsFromRest) {
     EXPECT_EQ(t.LocalScale(), glm::vec3(1));
 }
 
-TEST_F(Control, DestroyedTargetStopsSilently) {
+TEST_F(TweenControl, DestroyedTargetStopsSilently) {
     bool completed = false;
     Tweens::LocalMoveX(t, 1.0f, 0.5f).OnComplete([&] { completed = true; });
     Seconds(0.1f);
@@ -85,7 +85,7 @@ TEST_F(Control, DestroyedTargetStopsSilently) {
     EXPECT_EQ(world.Service<TweenSystem>().ActiveCount(), 0u);
 }
 
-TEST_F(Control, HandlesOutliveTheirTweens) {
+TEST_F(TweenControl, HandlesOutliveTheirTweens) {
     Tween tween = Tweens::LocalMoveX(t, 1.0f, 0.1f);
     EXPECT_TRUE(tween.IsActive());
     Seconds(0.2f);
@@ -101,7 +101,7 @@ TEST_F(Control, HandlesOutliveTheirTweens) {
     Tween{}.Kill();
 }
 
-TEST_F(Control, CallbacksMayStartKillAndCompleteTweens) {
+TEST_F(TweenControl, CallbacksMayStartKillAndCompleteTweens) {
     // A chain made from completion callbacks, and a tween killing itself from its own update.
     Tweens::LocalMoveX(t, 1.0f, 0.2f).OnComplete([&] {
         calls.push_back("first");
@@ -128,7 +128,7 @@ TEST_F(Control, CallbacksMayStartKillAndCompleteTweens) {
     EXPECT_FLOAT_EQ(t.LocalPosition().z, 5.0f);
 }
 
-TEST_F(Control, PauseHoldsTheClock) {
+TEST_F(TweenControl, PauseHoldsTheClock) {
     Tween tween = Tweens::LocalMoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear);
     Seconds(0.2f);
     tween.Pause();

@@ -7,9 +7,9 @@
 namespace engine::test {
 namespace {
 
-class Timing : public TweenFixture {};
+class TweenTiming : public TweenFixture {};
 
-TEST_F(Timing, MoveFollowsTheDefaultEaseFromTheMomentItWasMade) {
+TEST_F(TweenTiming, MoveFollowsTheDefaultEaseFromTheMomentItWasMade) {
     t.SetPosition({1, 2, 3});
     Tweens::Move(t, {5, 2, -1}, 1.0f);
     for (int frame = 1; frame <= 60; ++frame) {
@@ -35,7 +35,7 @@ public:
 };
 ENGINE_DEFINE_TYPE(StartsInUpdate)
 
-TEST_F(Timing, MadeDuringUpdateCountsFromThatFrame) {
+TEST_F(TweenTiming, MadeDuringUpdateCountsFromThatFrame) {
     box.AddComponent<StartsInUpdate>();
     world.Tick(kFrame);  // made here: nothing moves yet
     EXPECT_FLOAT_EQ(t.Position().y, 0.0f);
@@ -45,7 +45,7 @@ TEST_F(Timing, MadeDuringUpdateCountsFromThatFrame) {
     EXPECT_FLOAT_EQ(t.Position().y, 10.0f);
 }
 
-TEST_F(Timing, NamedEaseDelayAndStartReadAfterTheDelay) {
+TEST_F(TweenTiming, NamedEaseDelayAndStartReadAfterTheDelay) {
     auto tween = Tweens::LocalMoveX(t, 4.0f, 0.4f).SetEase(Ease::InCubic).SetDelay(0.2f);
     Seconds(0.1f);
     t.SetLocalPosition({2, 0, 0});  // moved during the delay: the tween starts from here
@@ -58,7 +58,7 @@ TEST_F(Timing, NamedEaseDelayAndStartReadAfterTheDelay) {
     EXPECT_FALSE(tween.IsActive());
 }
 
-TEST_F(Timing, RestartAndYoyoLoops) {
+TEST_F(TweenTiming, RestartAndYoyoLoops) {
     int completed = 0;
     Tweens::LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3).OnComplete([&] { ++completed; });
     Seconds(0.6f);
@@ -80,7 +80,7 @@ TEST_F(Timing, RestartAndYoyoLoops) {
     EXPECT_NEAR(other.transform().LocalPosition().x, 0.0f, 1e-4f);  // ends where it started
 }
 
-TEST_F(Timing, FollowsTheWorldTimeScaleUnlessUnscaled) {
+TEST_F(TweenTiming, FollowsTheWorldTimeScaleUnlessUnscaled) {
     GameObject& other = world.CreateGameObject("Other");
     Tweens::LocalMoveX(t, 1.0f, 1.0f).SetEase(Ease::Linear);
     Tweens::LocalMoveX(other.transform(), 1.0f, 1.0f).SetEase(Ease::Linear).SetUnscaled();
@@ -93,7 +93,7 @@ TEST_F(Timing, FollowsTheWorldTimeScaleUnlessUnscaled) {
     EXPECT_NEAR(t.LocalPosition().x, 0.2f, 1e-4f);
 }
 
-TEST_F(Timing, FromValuesAndRelativeEnds) {
+TEST_F(TweenTiming, FromValuesAndRelativeEnds) {
     // From a given value, applied at once (the next frame is not awaited).
     t.SetLocalScale(glm::vec3(1));
     Tweens::Scale(t, 1.0f, 0.2f).From(1.1f);
@@ -115,7 +115,7 @@ TEST_F(Timing, FromValuesAndRelativeEnds) {
     EXPECT_EQ(t.Position(), glm::vec3(1, 3, 0));
 }
 
-TEST_F(Timing, PunchFollowsItsWaveAndReturnsExactly) {
+TEST_F(TweenTiming, PunchFollowsItsWaveAndReturnsExactly) {
     const glm::vec3 punch{1, 0.5f, 0};
     t.SetLocalScale(glm::vec3(2));
     const float duration = 0.4f;
@@ -146,7 +146,7 @@ TEST_F(Timing, PunchFollowsItsWaveAndReturnsExactly) {
     EXPECT_NEAR(glm::abs(glm::dot(t.LocalRotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-6f);
 }
 
-TEST_F(Timing, RotationsTakeTheShortWayOrSpinThroughAngles) {
+TEST_F(TweenTiming, RotationsTakeTheShortWayOrSpinThroughAngles) {
     t.SetLocalEulerAngles({0, 0, 350});
     Tweens::LocalRotate(t, {0, 0, 10}, 0.2f).SetEase(Ease::Linear);
     Seconds(0.1f);
@@ -161,7 +161,7 @@ TEST_F(Timing, RotationsTakeTheShortWayOrSpinThroughAngles) {
     EXPECT_NEAR(t.LocalEulerAngles().z, 72.0f, 1e-2f);  // one turn further
 }
 
-TEST_F(Timing, MaterialColourThroughASetter) {
+TEST_F(TweenTiming, MaterialColourThroughASetter) {
     Color property{0.2f, 0.4f, 0.6f, 1.0f};
     Tweens::Color(
         world, [&] { return property; }, [&](const Color& c) { property = c; }, Color{1, 1, 1, 0}, 0.5f)

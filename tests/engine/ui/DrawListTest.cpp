@@ -3,7 +3,7 @@
 namespace engine::test {
 namespace {
 
-class DrawList : public UiFixture {
+class UiDrawList : public UiFixture {
 protected:
     std::vector<UiDrawItem> Collect() {
         std::vector<UiDrawItem> items;
@@ -16,7 +16,7 @@ protected:
     }
 };
 
-TEST_F(DrawList, HierarchyOrderWithGroupAlphaMultiplied) {
+TEST_F(UiDrawList, HierarchyOrderWithGroupAlphaMultiplied) {
     RectTransform& screen = Element("Screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     screen.gameObject().AddComponent<Image>();
     screen.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
@@ -42,7 +42,7 @@ TEST_F(DrawList, HierarchyOrderWithGroupAlphaMultiplied) {
     EXPECT_FLOAT_EQ(items[3].alpha, 1.0f);
 }
 
-TEST_F(DrawList, MapsTheElementFrameToScreenPixels) {
+TEST_F(UiDrawList, MapsTheElementFrameToScreenPixels) {
     canvasObject->SetActive(false);
     MakeCanvas({540, 960});
     RectTransform& badge = Element("Badge", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100});

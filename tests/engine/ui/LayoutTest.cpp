@@ -49,9 +49,9 @@ struct RectCase {
     Rect canvasRect;
 };
 
-class Layout : public UiFixture {};
+class UiLayout : public UiFixture {};
 
-TEST_F(Layout, RectangleFromAnchorsPivotPositionAndSize) {
+TEST_F(UiLayout, RectangleFromAnchorsPivotPositionAndSize) {
     const RectCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {{490, 910}, {590, 1010}}},
         {"centred, offset",
@@ -92,7 +92,7 @@ TEST_F(Layout, RectangleFromAnchorsPivotPositionAndSize) {
     }
 }
 
-TEST_F(Layout, ChildrenFollowTheirParentRectangleAndTransform) {
+TEST_F(UiLayout, ChildrenFollowTheirParentRectangleAndTransform) {
     RectTransform& panel = Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
     RectTransform& strip =
         Element("Strip", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 50}, &panel.gameObject());
@@ -112,7 +112,7 @@ TEST_F(Layout, ChildrenFollowTheirParentRectangleAndTransform) {
     ExpectRect(strip.CanvasRect(), {{515, 760}, {565, 1160}}, "strip in turned panel");
 }
 
-TEST_F(Layout, ScreenRectScalesWithTheWindow) {
+TEST_F(UiLayout, ScreenRectScalesWithTheWindow) {
     World small;
     small.Service<Input>().SetScreenSize({540, 960});
     GameObject& root = small.CreateGameObject("Canvas");
@@ -125,7 +125,7 @@ TEST_F(Layout, ScreenRectScalesWithTheWindow) {
     EXPECT_EQ(FindElementScreenCenter(small, "Button"), glm::vec2(270, 480));
 }
 
-TEST_F(Layout, PositionAndSizeSettersSolveForTheFields) {
+TEST_F(UiLayout, PositionAndSizeSettersSolveForTheFields) {
     RectTransform& panel = Element("Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
     panel.transform().SetLocalScale({2, 2, 1});
     panel.transform().SetLocalEulerAngles({0, 0, 30});
@@ -153,7 +153,7 @@ public:
     void ReadReference(const nlohmann::json&, const TypeInfo&, std::function<void(Object*)>) override {}
 };
 
-TEST_F(Layout, ComponentsReadTheirDeclaredFields) {
+TEST_F(UiLayout, ComponentsReadTheirDeclaredFields) {
     GameObject& go = world.CreateGameObject("Bar", &canvasObject->transform());
     auto& image = go.AddComponent<Image>();
     Reader reader;

@@ -6,7 +6,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Pointer : public UiFixture {
+class UiPointer : public UiFixture {
 protected:
     // Two overlapping buttons: Back at (500, 900), Front (a later sibling) at (550, 900), both 200 wide.
     GameObject* back = nullptr;
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(Pointer, TopmostElementTakesThePress) {
+TEST_F(UiPointer, TopmostElementTakesThePress) {
     Tap(overlap);
     EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up", "Front.Click"));
     events.clear();
@@ -32,13 +32,13 @@ TEST_F(Pointer, TopmostElementTakesThePress) {
     EXPECT_THAT(events, IsEmpty());
 }
 
-TEST_F(Pointer, SiblingOrderDecidesWhatIsOnTop) {
+TEST_F(UiPointer, SiblingOrderDecidesWhatIsOnTop) {
     front->transform().SetAsFirstSibling();
     Tap(overlap);
     EXPECT_THAT(events, ElementsAre("Back.Down", "Back.Up", "Back.Click"));
 }
 
-TEST_F(Pointer, WhatDoesNotBlockRaysLetsThePointerThrough) {
+TEST_F(UiPointer, WhatDoesNotBlockRaysLetsThePointerThrough) {
     struct Case {
         const char* name;
         std::function<void(GameObject&)> change;
@@ -65,13 +65,13 @@ TEST_F(Pointer, WhatDoesNotBlockRaysLetsThePointerThrough) {
     }
 }
 
-TEST_F(Pointer, TransparentButBlockingStillCatches) {
+TEST_F(UiPointer, TransparentButBlockingStillCatches) {
     front->AddComponent<CanvasGroup>().SetAlpha(0);
     Tap(overlap);
     EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up", "Front.Click"));
 }
 
-TEST_F(Pointer, NonInteractableGroupSwallowsThePointer) {
+TEST_F(UiPointer, NonInteractableGroupSwallowsThePointer) {
     GameObject& screen = world.CreateGameObject("Screen", &canvasObject->transform());
     auto& group = screen.AddComponent<CanvasGroup>();
     group.SetInteractable(false);
@@ -88,7 +88,7 @@ TEST_F(Pointer, NonInteractableGroupSwallowsThePointer) {
     EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up", "Front.Click"));
 }
 
-TEST_F(Pointer, ClickNeedsPressAndReleaseOnTheSameElement) {
+TEST_F(UiPointer, ClickNeedsPressAndReleaseOnTheSameElement) {
     input.QueueDown(overlap);
     world.Tick(0.02f);
     input.QueueMove(backOnly);
@@ -106,7 +106,7 @@ TEST_F(Pointer, ClickNeedsPressAndReleaseOnTheSameElement) {
     EXPECT_THAT(events, ElementsAre("Front.Move"));
 }
 
-TEST_F(Pointer, CancelledTouchReleasesWithoutClick) {
+TEST_F(UiPointer, CancelledTouchReleasesWithoutClick) {
     input.QueueDown(overlap);
     world.Tick(0.02f);
     input.QueueCancel();
@@ -116,7 +116,7 @@ TEST_F(Pointer, CancelledTouchReleasesWithoutClick) {
     EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up"));
 }
 
-TEST_F(Pointer, EventsGoToTheNearestHandlerAbove) {
+TEST_F(UiPointer, EventsGoToTheNearestHandlerAbove) {
     // A label image inside the front button, with no handler of its own: the button gets the click.
     RectTransform& icon = Element("Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50}, front);
     icon.gameObject().AddComponent<Image>();
@@ -124,7 +124,7 @@ TEST_F(Pointer, EventsGoToTheNearestHandlerAbove) {
     EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up", "Front.Click"));
 }
 
-TEST_F(Pointer, HitTestFollowsScaleAndRotation) {
+TEST_F(UiPointer, HitTestFollowsScaleAndRotation) {
     // Front spans x 450..650; squeezed to a tenth of its width it no longer covers the overlap.
     front->transform().SetLocalScale({0.1f, 1, 1});
     Tap(overlap);
@@ -146,7 +146,7 @@ TEST_F(Pointer, HitTestFollowsScaleAndRotation) {
     EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up", "Front.Click"));
 }
 
-TEST_F(Pointer, PointerOverInterfaceIsTheFramesSnapshot) {
+TEST_F(UiPointer, PointerOverInterfaceIsTheFramesSnapshot) {
     auto& events_ = world.Service<EventSystem>();
     input.QueueMove(backOnly);
     world.Tick(0.02f);
@@ -171,7 +171,7 @@ TEST_F(Pointer, PointerOverInterfaceIsTheFramesSnapshot) {
     EXPECT_FALSE(events_.IsPointerOverUI());
 }
 
-TEST_F(Pointer, TapTargetsTheVisibleElementOfAName) {
+TEST_F(UiPointer, TapTargetsTheVisibleElementOfAName) {
     GameObject& hidden = Button("Close", {100, 100}, 80);
     hidden.AddComponent<CanvasGroup>().SetBlocksRaycasts(false);
     Button("Close", {900, 1500}, 80);
@@ -184,7 +184,7 @@ TEST_F(Pointer, TapTargetsTheVisibleElementOfAName) {
     EXPECT_THAT(events, ElementsAre("Front.Down", "Front.Up", "Front.Click"));
 }
 
-TEST_F(Pointer, LaterCanvasOnTopAndSortingOrderWins) {
+TEST_F(UiPointer, LaterCanvasOnTopAndSortingOrderWins) {
     GameObject& overlayRoot = world.CreateGameObject("Overlay");
     auto& overlay = overlayRoot.AddComponent<Canvas>();
     Button("Popup", {525, 900}, 100, &overlayRoot);
