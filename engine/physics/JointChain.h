@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Joint;
+class PhysicsWorld;
+
+// A path of joints, each sharing a body with the next (a rope: anchor - link - link - ... - end), that
+// the physics solves directly after Bullet's iterative solver in every substep: the velocities at all
+// anchors are made to agree exactly (one block-tridiagonal solve, linear in the number of joints), and
+// after integration the positions are projected back onto the joints (one Newton step of the same
+// system). A chain therefore holds together under heavy loads with few solver iterations.
+// Joints that hold all linear axes take part (a FixedJoint also holds its rotation); a missing, broken or
+// other joint splits the chain there. Lives as long as its owner keeps it; unregisters when destroyed.
+class JointChain {
+public:
+    explicit JointChain(PhysicsWorld& physics);
+    ~JointChain();
+    JointChain(const JointChain&) = delete;
+    JointChain& operator=(const JointChain&) = delete;
+
+    void SetJoints(std::vector<Ref<Joint>> joints);
+    const std::vector<Ref<Joint>>& Joints() const { return joints_; }
+
+private:
+    friend class PhysicsWorld;
+    struct Row;
+    void SolveVelocities();
+    void ProjectPositions();
+    // Gathers the live point joints and their Jacobians; false when nothing is to be solved.
+    bool Prepare();
+    void Solve(bool positions);
+
+    PhysicsWorld* physics_;
+    std::vector<Ref<Joint>> joints_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/LayerMask.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Joint;
+class JointChain;
+class Rigidbody;
+class World;
+struct BulletWorld;
+class ChainAwareSolver;
+class EventQueue;
+class TriggerTracker;
+
+// The physics of one world, on Bullet: world.Service<PhysicsWorld>(). It hooks the FixedStep phase; each
+// fixed step it
+//   1. brings the simulation up to date with the scene: bodies, colliders and joints enabled or disabled
+//      since the last step, layer, trigger, size and parenting changes, transforms moved by code (dynamic
+//      bodies are teleported, kinematic bodies travel to their transform's pose);
+//   2. steps Bullet `Substeps()` times (1 by default; the joint chains of ropes are solved exactly each
+//      substep, so ropes hold together without more), checking joint break limits after each substep;
+//   3. writes the poses of dynamic bodies to their transforms;
+//   4. finds trigger overlaps by sweeping every collider of a moving body from its pose at the start of the
+//      step to its pose at the end against every trigger (so fast small bodies cannot skip a thin trigger);
+//   5. delivers, in this order, OnJointBreak, OnTriggerEnter and OnCollisionEnter for pairs new in this
+//      step to the components of both colliders' objects and of their bodies' objects. Events are
+//      collected first and delivered after the step: a callback may destroy or deactivate anything; an
+//      event whose receiver or other side has been destroyed or deactivated meanwhile is skipped.
+// Bodies and static colliders filter by the layer collision matrix of assets/physics.json. The simulation
+// is deterministic: the same scene built in the same order gives bit-identical states; when the last body
+// and collider leave, Bullet's caches are rebuilt so a world that is reused starts afresh.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    World& GetWorld() const { return world_; }
+
+    glm::vec3 Gravity() const { return settings_.gravity; }
+    void SetGravity(const glm::vec3& gravity);
+    int Substeps() const { return settings_.substeps; }
+    void SetSubsteps(int substeps);
+    // Iterations of the constraint solver for contacts and for joints that do not set their own.
+    int SolverIterations() const { return settings_.solverIterations; }
+    void SetSolverIterations(int iterations);
+    const PhysicsSettings& Settings() const { return settings_; }
+    // Replaces every setting, the layer matrix included.
+    void SetSettings(const PhysicsSettings& settings);
+    bool GetIgnoreLayerCollision(int a, int b) const { return !settings_.LayersCollide(a, b); }
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+
+    // The nearest collider on a layer in `mask` that the ray from `origin` along `direction` meets within
+    // `maxDistance`. Colliders the ray starts inside are not reported.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                 float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = LayerMask::All(),
+                 RaycastHit* hit = nullptr, QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // One fixed step of `dt` seconds: what the FixedStep handler runs.
+    void Step(float dt);
+    // Rebuilds Bullet from the bodies, colliders and joints now simulated, in their order, dropping every
+    // cache Bullet keeps between steps (contacts, broadphase tree).
+    void ResetSimulation();
+    // A hash of the pose and velocity bits of every simulated body, in registration order.
+    uint64_t StateHash() const;
+    size_t SimulatedBodyCount() const;
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    friend class Joint;
+    friend class JointChain;
+    friend class TriggerTracker;
+    friend struct BulletWorld;
+    friend class ChainAwareSolver;
+    friend class EventQueue;
+
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void AddChain(JointChain& chain);
+    void RemoveChain(JointChain& chain);
+
+    // Step 1 of the fixed step; queries run it too so that objects made this frame are found.
+    void Sync();
+    void SyncColliders();
+    void RebuildBody(Rigidbody& body);
+    void RemoveFromBullet(Rigidbody& body);
+    void AddToBullet(Rigidbody& body);
+    void SyncStaticCollider(Collider& collider);
+    void DropStatic(Collider& collider);
+    void SyncJoints();
+    void CreateConstraint(Joint& joint, Rigidbody& own, Rigidbody* other);
+    void DropConstraint(Joint& joint);
+    void BreakJoint(Joint& joint, float force);
+    void DropConstraintsOf(Rigidbody& body);
+    void SyncTransforms();
+    void BeginSubstep(int index, int count, float h);
+    void AfterSolve();
+    void AfterSubstep(float h);
+    void CollectContacts();
+    void CheckBreaks(float h);
+    void WriteBack();
+    void MaybeReset();
+    void ApplyWorldSettings();
+    void EndPoses();
+    void DetachShape(Collider& collider);
+    Collider* ColliderOf(const void* bulletObject, int childIndex) const;
+    Rigidbody* AttachmentOf(const Collider& collider) const;
+    int FilterGroup(int layer) const;
+    int FilterMask(int layer) const;
+
+    World& world_;
+    PhysicsSettings settings_;
+    std::unique_ptr<BulletWorld> bullet_;
+    std::unique_ptr<TriggerTracker> triggers_;
+    std::unique_ptr<EventQueue> events_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<Joint*> joints_;
+    std::vector<JointChain*> chains_;
+    std::vector<Rigidbody*> writeOrder_;
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+            return std::hash<uint64_t>()(p.first * 0x9e3779b97f4a7c15ull ^ p.second);
+        }
+    };
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> contactsBefore_;  // pairs touching last step
+    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> contactsNow_;
+    uint64_t nextSerial_ = 1;
+    int phaseKey_ = 0;
+    bool stepping_ = false;
+    bool structureDirty_ = true;
+    bool bulletUsed_ = false;
+    float substepTime_ = 0.02f;
+};
+
+}  // namespace engine

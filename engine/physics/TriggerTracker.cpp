@@ -1,0 +1,213 @@
+#include "engine/physics/TriggerTracker.h"
+
+#include <algorithm>
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <LinearMath/btTransformUtil.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+// Shapes closer than this count as touching.
+constexpr btScalar kTouchDistance = btScalar(1e-4);
+// Conservative advancement creeps towards a grazing contact; beyond this many steps the shapes are taken
+// to pass each other.
+constexpr int kMaxAdvancements = 96;
+// Static colliders are Bullet objects tagged with this user index (bodies use 1).
+constexpr int kStaticTag = 2;
+
+
+struct LeafCollector : btDbvt::ICollide {
+    std::vector<Collider*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<Collider*>(leaf->data)); }
+};
+
+struct StaticCollector : btBroadphaseAabbCallback {
+    std::vector<Collider*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object && object->getUserIndex() == kStaticTag) out->push_back(static_cast<Collider*>(object->getUserPointer()));
+        return true;
+    }
+};
+}  // namespace
+
+TriggerTracker::TriggerTracker(PhysicsWorld& physics) : physics_(physics) {}
+
+TriggerTracker::~TriggerTracker() { tree_.clear(); }
+
+btDbvtVolume TriggerTracker::SweptVolume(const Collider& c) const {
+    btVector3 lo0, hi0, lo1, hi1;
+    c.shape_->getAabb(c.start_, lo0, hi0);
+    c.shape_->getAabb(c.end_, lo1, hi1);
+    lo0.setMin(lo1);
+    hi0.setMax(hi1);
+    // The boxes of the two poses miss the corners a turning shape sweeps in between.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(c.start_, c.end_, 1, linear, angular);
+    const btScalar turn = angular.length();
+    if (turn > 0) {
+        btVector3 centre;
+        btScalar radius;
+        c.shape_->getBoundingSphere(centre, radius);
+        const btVector3 grow(turn * radius, turn * radius, turn * radius);
+        lo0 -= grow;
+        hi0 += grow;
+    }
+    return btDbvtVolume::FromMM(lo0, hi0);
+}
+
+void TriggerTracker::Add(Collider& trigger) {
+    if (trigger.triggerSlot_ >= 0) return;
+    int slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<int>(leaves_.size());
+        leaves_.push_back(nullptr);
+    }
+    trigger.triggerSlot_ = slot;
+    leaves_[static_cast<size_t>(slot)] = tree_.insert(SweptVolume(trigger), &trigger);
+}
+
+void TriggerTracker::Remove(Collider& trigger) {
+    if (trigger.triggerSlot_ < 0) return;
+    const auto slot = static_cast<size_t>(trigger.triggerSlot_);
+    tree_.remove(leaves_[slot]);
+    leaves_[slot] = nullptr;
+    freeSlots_.push_back(trigger.triggerSlot_);
+    trigger.triggerSlot_ = -1;
+}
+
+void TriggerTracker::Forget(const Collider& collider) {
+    const uint64_t s = collider.serial_;
+    std::erase_if(touching_, [s](const auto& p) { return p.first == s || p.second == s; });
+}
+
+float TriggerTracker::Distance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                               const btTransform& tb) {
+    btGjkPairDetector gjk(&a, &b, &simplex_, &depth_);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    btPointCollector result;
+    gjk.getClosestPoints(input, result, nullptr);
+    return result.m_hasResult ? result.m_distance : 0.0f;
+}
+
+bool TriggerTracker::TouchDuringMotion(const btConvexShape& a, const btTransform& a0, const btTransform& a1,
+                                       const btConvexShape& b, const btTransform& b0, const btTransform& b1) {
+    if (Distance(a, a1, b, b1) <= kTouchDistance) return true;
+    btVector3 va, wa, vb, wb;
+    btTransformUtil::calculateVelocity(a0, a1, 1, va, wa);
+    btTransformUtil::calculateVelocity(b0, b1, 1, vb, wb);
+    btVector3 centre;
+    btScalar ra, rb;
+    a.getBoundingSphere(centre, ra);
+    ra += centre.length();
+    b.getBoundingSphere(centre, rb);
+    rb += centre.length();
+    // No point of either shape moves faster than this relative to the other.
+    const btScalar bound = (va - vb).length() + wa.length() * ra + wb.length() * rb;
+    if (bound <= SIMD_EPSILON) return false;
+    btScalar t = 0;
+    for (int i = 0; i < kMaxAdvancements; ++i) {
+        btTransform ta, tb;
+        btTransformUtil::integrateTransform(a0, va, wa, t, ta);
+        btTransformUtil::integrateTransform(b0, vb, wb, t, tb);
+        const btScalar d = Distance(a, ta, b, tb);
+        if (d <= kTouchDistance) return true;
+        t += d / bound;
+        if (t >= 1) return false;
+    }
+    return false;
+}
+
+void TriggerTracker::Consider(Collider& a, Collider& b) {
+    if (&a == &b) return;
+    candidates_.emplace_back(a.serial_ < b.serial_ ? &a : &b, a.serial_ < b.serial_ ? &b : &a);
+}
+
+void TriggerTracker::Detect(const std::vector<Collider*>& colliders,
+                            std::vector<std::pair<Collider*, Collider*>>& entered) {
+    candidates_.clear();
+    for (Collider* c : colliders) {
+        if (c->triggerSlot_ < 0) continue;
+        btDbvtVolume volume = SweptVolume(*c);
+        tree_.update(leaves_[static_cast<size_t>(c->triggerSlot_)], volume);
+    }
+    std::vector<Collider*> found;
+    LeafCollector leaves;
+    leaves.out = &found;
+    StaticCollector statics;
+    statics.out = &found;
+    for (Collider* c : colliders) {
+        const bool moving = c->attached_ && c->attached_->Simulated();
+        if (!moving) continue;
+        const btDbvtVolume volume = SweptVolume(*c);
+        found.clear();
+        tree_.collideTV(tree_.m_root, volume, leaves);
+        for (Collider* t : found) Consider(*t, *c);
+        if (c->triggerSlot_ >= 0) {
+            found.clear();
+            physics_.bullet_->broadphase.aabbTest(volume.Mins(), volume.Maxs(), statics);
+            for (Collider* s : found) Consider(*c, *s);
+        }
+    }
+    std::sort(candidates_.begin(), candidates_.end(), [](const auto& x, const auto& y) {
+        return x.first->serial_ != y.first->serial_ ? x.first->serial_ < y.first->serial_
+                                                    : x.second->serial_ < y.second->serial_;
+    });
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    now_.clear();
+    for (const auto& [a, b] : candidates_) {
+        Rigidbody* ra = a->attached_;
+        Rigidbody* rb = b->attached_;
+        if (ra && ra == rb) continue;
+        if (!physics_.settings_.LayersCollide(a->layer_, b->layer_)) continue;
+        // Bodies joined without collision between them do not report each other either.
+        if (ra && rb && ra->body_ && rb->body_ && !ra->body_->checkCollideWith(rb->body_.get())) continue;
+        if (!TouchDuringMotion(*a->shape_, a->start_, a->end_, *b->shape_, b->start_, b->end_)) continue;
+        const std::pair<uint64_t, uint64_t> key(a->serial_, b->serial_);
+        now_.insert(key);
+        if (!touching_.count(key)) entered.emplace_back(a, b);
+    }
+    touching_.swap(now_);
+}
+
+Collider* TriggerTracker::RayTest(const btVector3& from, const btVector3& to, uint32_t layers, float& fraction,
+                                  btVector3& normal) {
+    std::vector<Collider*> found;
+    LeafCollector leaves;
+    leaves.out = &found;
+    btDbvt::rayTest(tree_.m_root, from, to, leaves);
+    Collider* best = nullptr;
+    const btTransform rayFrom(btQuaternion::getIdentity(), from);
+    const btTransform rayTo(btQuaternion::getIdentity(), to);
+    for (Collider* c : found) {
+        if ((LayerMask::Bit(c->layer_) & layers) == 0) continue;
+        btCollisionObject probe;
+        probe.setCollisionShape(c->shape_.get());
+        probe.setWorldTransform(c->end_);
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, &probe, c->shape_.get(), c->end_, result);
+        if (result.hasHit() && result.m_closestHitFraction < fraction) {
+            fraction = result.m_closestHitFraction;
+            normal = result.m_hitNormalWorld;
+            best = c;
+        }
+    }
+    return best;
+}
+
+}  // namespace engine
