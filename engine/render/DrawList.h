@@ -62,8 +62,9 @@ struct CanvasBatch {
 struct SceneLight {
     glm::vec3 direction{0.35f, -0.75f, 0.55f};  // where the light travels, unit length
     glm::vec3 color{1.0f};
-    glm::vec3 ambient{0.55f, 0.55f, 0.6f};
+    glm::vec3 ambient{0.64f, 0.64f, 0.68f};  // as Light::ambientColor
     float rimStrength = 0.25f;
+    float specular = 0.15f;
 };
 
 // Everything one frame draws, built on the CPU by the render system; the backends only submit it. Cleared

@@ -83,8 +83,8 @@ void main() {
 }
 )";
 
-// Wrapped (half-Lambert) diffuse so no side of a pastel shape turns muddy, ambient fill for the far side
-// and a rim that separates silhouettes from a background of similar colour.
+// Wrapped (half-Lambert) diffuse so no side of a pastel shape turns muddy, a sky-to-ground tilt of the
+// ambient fill, a soft highlight and a rim that separates silhouettes from a background of similar colour.
 const char* const kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -94,6 +94,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uRim;
+uniform float uSpecular;
 uniform vec3 uCameraPosition;
 layout(location = 0) out vec4 outColor;
 void main() {
@@ -103,11 +104,15 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    vec3 toLight = -uLightDirection;
     vec3 toViewer = normalize(uCameraPosition - vWorldPosition);
-    float wrap = dot(n, -uLightDirection) * 0.5 + 0.5;
-    vec3 light = uAmbient + (vec3(1.0) - uAmbient) * uLightColor * (wrap * wrap);
-    float rim = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 3.0) * uRim;
-    vec3 rgb = uColor.rgb * light + vec3(rim) * uLightColor;
+    float facing = dot(n, toLight);
+    float wrap = facing * 0.5 + 0.5;
+    vec3 ambient = uAmbient * (0.94 + 0.06 * n.y);
+    vec3 light = ambient + (vec3(1.0) - uAmbient) * uLightColor * (wrap * wrap);
+    float highlight = pow(max(dot(n, normalize(toLight + toViewer)), 0.0), 32.0) * smoothstep(0.0, 0.25, facing);
+    float rim = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 3.0) * (0.4 + 0.6 * wrap);
+    vec3 rgb = uColor.rgb * light + (highlight * uSpecular + rim * uRim) * uLightColor;
     outColor = vec4(min(rgb, vec3(1.0)), uColor.a);
 }
 )";

@@ -50,6 +50,9 @@ bool GlRenderer::Init() {
     Log::Info("OpenGL {} ({}, {})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 1) Log::Info("drawing with {}x multisampling", samples);
     if (epoxy_gl_version() < 33) {
         Log::Error("OpenGL 3.3 is needed; this context offers {}.{}", epoxy_gl_version() / 10,
                    epoxy_gl_version() % 10);
@@ -230,6 +233,7 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
     glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(frame.light.color));
     glUniform3fv(meshProgram_.Uniform("uAmbient"), 1, glm::value_ptr(frame.light.ambient));
     glUniform1f(meshProgram_.Uniform("uRim"), frame.light.rimStrength);
+    glUniform1f(meshProgram_.Uniform("uSpecular"), frame.light.specular);
     glUniform3fv(meshProgram_.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
     const GLint model = meshProgram_.Uniform("uModel");
     const GLint normalMatrix = meshProgram_.Uniform("uNormalMatrix");

@@ -10,7 +10,7 @@ ENGINE_DEFINE_TYPE(Light)
 
 void Light::DeclareFields(FieldList<Light>& f) {
     f("color", &Light::color)("intensity", &Light::intensity)("ambientColor", &Light::ambientColor)(
-        "rimStrength", &Light::rimStrength);
+        "rimStrength", &Light::rimStrength)("specular", &Light::specular);
 }
 
 void Light::OnEnable() {

@@ -40,9 +40,9 @@ public:
     static const Mesh& Builtin(PrimitiveMesh kind);
 
     static Mesh Box();
-    static Mesh Sphere(int segments = 32, int rings = 16);
-    static Mesh Capsule(int segments = 32, int capRings = 8);
-    static Mesh Cylinder(int segments = 32);
+    static Mesh Sphere(int segments = 48, int rings = 24);
+    static Mesh Capsule(int segments = 48, int capRings = 12);
+    static Mesh Cylinder(int segments = 48);
     static Mesh Plane();
     static Mesh Quad();
 

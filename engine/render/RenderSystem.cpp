@@ -153,6 +153,7 @@ void RenderSystem::BuildDrawList(DrawList& out) const {
         out.light.color = Rgb(light->color) * intensity;
         out.light.ambient = Rgb(light->ambientColor);
         out.light.rimStrength = light->rimStrength;
+        out.light.specular = light->specular;
     }
     out.light.direction = glm::normalize(out.light.direction);
 

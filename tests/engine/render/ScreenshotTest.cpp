@@ -106,7 +106,9 @@ protected:
         GameObject& cameraObject = world.CreateGameObject("Camera");
         cameraObject.transform().SetPosition({0, 0, -10});
         cameraObject.AddComponent<Camera>();
-        world.CreateGameObject("Light").AddComponent<Light>().transform().SetEulerAngles({50, -30, 0});
+        Transform& light = world.CreateGameObject("Light").transform();
+        light.gameObject().AddComponent<Light>();
+        light.LookAt({0.35f, -0.75f, 0.55f});  // from the upper left, behind the viewer
 
         gradient.shader = MaterialShader::Gradient;
         gradient.SetColor(Material::kTopColor, kTop);
@@ -217,6 +219,31 @@ TEST_P(ScreenshotTest, ParticlesDrawOverTheScene) {
     const ScreenPixels p = Shoot("particles");
     auto magenta = [](Rgb c) { return c.r > 110 && c.g < 60 && c.b > 110; };
     EXPECT_GT(Count(p, 0.25, 0.35, 0.75, 0.65, magenta), 500);
+}
+
+// Flat pastel colours must read as solid shapes: the side facing the light brighter, the far side dimmer
+// but still clearly its own colour, never muddy.
+TEST_P(ScreenshotTest, LitShapesKeepTheirColourOnTheShadedSide) {
+    box->gameObject().SetActive(false);
+    Material pastel;
+    pastel.color = Color::FromRgba8(0xf4a7b9ffu);
+    const PrimitiveMesh shapes[] = {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                                    PrimitiveMesh::Box};
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer& r = Renderer("Shape", shapes[i], pastel);
+        r.transform().SetPosition({i % 2 ? 1.6f : -1.6f, i < 2 ? 1.8f : -1.8f, 0});
+        r.transform().SetEulerAngles({20, 35, 0});
+        r.transform().SetLocalScale(glm::vec3(i == 0 ? 2.4f : 1.4f));
+    }
+    const ScreenPixels p = Shoot("shapes");
+    // The light comes from the upper left: on the sphere (upper left of the view) compare its upper left
+    // and lower right.
+    const Rgb lit = PixelAt(p, 0.161, 0.292);
+    const Rgb shaded = PixelAt(p, 0.346, 0.396);
+    EXPECT_GT(lit.r + lit.g + lit.b, shaded.r + shaded.g + shaded.b + 60);
+    EXPECT_GT(shaded.r, 0.55 * 0xf4);
+    EXPECT_GT(shaded.r, shaded.g);  // still pink
+    EXPECT_GT(shaded.r, shaded.b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTest,
