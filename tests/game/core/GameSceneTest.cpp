@@ -1,0 +1,244 @@
+#include "GameSceneTest.h"
+
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/store/Prefs.h"
+#include "game/ads_analytics/MyAnalyticsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/gameplay/BubblesManager.h"
+#include "game/gameplay/Hostage.h"
+#include "game/gameplay/HostageManager.h"
+#include "game/gameplay/InputHandler.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/SavedHostagesManager.h"
+#include "game/meta/ChestScreen.h"
+#include "game/meta/Key.h"
+#include "game/meta/KeyManager.h"
+#include "game/meta/ShopWindow.h"
+#include "game/ui/Button.h"
+#include "game/ui/CompleteScreen.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/LosingScreen.h"
+#include "game/ui/MainScreen.h"
+#include "game/ui/SceneUI.h"
+
+namespace game::test {
+
+namespace {
+
+// An interface element as the scene file makes one: its own canvas group, referenced by the component.
+template <typename T>
+T& Element(engine::World& world, const char* name, engine::Transform* parent = nullptr) {
+    engine::GameObject& go = world.CreateGameObject(name, parent);
+    auto& group = go.AddComponent<engine::CanvasGroup>();
+    T& element = go.AddComponent<T>();
+    element.canvasGroup = &group;
+    return element;
+}
+
+engine::Text& Label(engine::World& world, const char* name, engine::Transform& parent) {
+    return world.CreateGameObject(name, &parent).AddComponent<engine::Text>();
+}
+
+}  // namespace
+
+GameSceneTest::~GameSceneTest() { world_.reset(); }
+
+void GameSceneTest::Launch(Setup setup) {
+    setup_ = std::move(setup);
+    world_.reset();
+    levelTemplates_.clear();
+    poolTemplates_.clear();
+    MyAnalyticsManager::ResetForNewProcess();
+    vibro_.emplace();
+    world_ = std::make_unique<engine::World>();
+    world_->MakeCurrent();
+    world_->GetRandom().Seed(setup_.seed);
+    for (int i = 0; i < setup_.levels; ++i) levelTemplates_.emplace_back(&MakeTemplate("Level" + std::to_string(i)));
+    for (int i = 0; i < setup_.pool; ++i) poolTemplates_.emplace_back(&MakeTemplate("Pool" + std::to_string(i)));
+    BuildScene();
+    if (setup_.beforeFirstFrame) setup_.beforeFirstFrame();
+    world_->Tick(kFrame);
+}
+
+void GameSceneTest::Relaunch() {
+    world_.reset();
+    run_.Quit();
+    run_.Launch();
+    Launch(setup_);
+}
+
+Level& GameSceneTest::MakeTemplate(const std::string& name) {
+    engine::GameObject& root = world_->CreateTemplateObject(name);
+    Level& level = root.AddComponent<Level>();
+    world_->CreateTemplateObject("Player", &root.transform()).AddComponent<Player>();
+    for (int i = 0; i < setup_.hostages; ++i) {
+        engine::GameObject& body = world_->CreateTemplateObject("Hostage" + std::to_string(i), &root.transform());
+        body.AddComponent<Hostage>().hostageParent = &body;
+    }
+    if (setup_.keys) world_->CreateTemplateObject("Key", &root.transform()).AddComponent<Key>();
+    return level;
+}
+
+void GameSceneTest::BuildScene() {
+    engine::World& w = *world_;
+    engine::World::ConstructionScope scope(w);
+    w.CreateGameObject("Analytics").AddComponent<MyAnalyticsManager>();
+
+    auto& sceneUI = w.CreateGameObject("SceneUI").AddComponent<SceneUI>();
+    engine::Transform* canvas = &sceneUI.transform();
+
+    auto& mainScreen = Element<MainScreen>(w, "MainScreen", canvas);
+    auto& shopWindow = Element<ShopWindow>(w, "ShopWindow", &mainScreen.transform());
+    shopWindow.closeButton = &Element<Button>(w, "CloseButton", &shopWindow.transform());
+    mainScreen.shopWindow = &shopWindow;
+    mainScreen.shopButton = &Element<Button>(w, "ShopButton", &mainScreen.transform());
+
+    auto& gameScreen = Element<GameScreen>(w, "GameScreen", canvas);
+    gameScreen.currentLevel = &Label(w, "LevelText", gameScreen.transform());
+    gameScreen.restartButton = &Element<Button>(w, "RestartButton", &gameScreen.transform());
+    gameScreen.VibroButton = &w.CreateGameObject("VibroButton", &gameScreen.transform());
+
+    auto& completeScreen = Element<CompleteScreen>(w, "CompleteScreen", canvas);
+    completeScreen.text = &Label(w, "Headline", completeScreen.transform());
+    completeScreen.nextLevelButton = &Element<Button>(w, "NextLevelButton", &completeScreen.transform());
+
+    auto& losingScreen = Element<LosingScreen>(w, "LosingScreen", canvas);
+    losingScreen.fadedText = &Label(w, "TapText", losingScreen.transform());
+
+    sceneUI.mainScreen = &mainScreen;
+    sceneUI.gameScreen = &gameScreen;
+    sceneUI.completeScreen = &completeScreen;
+    sceneUI.losingScreen = &losingScreen;
+    sceneUI.chestScreen = &Element<ChestScreen>(w, "ChestScreen", canvas);
+
+    engine::GameObject& managers = w.CreateGameObject("Managers");
+    auto& gameManager = w.CreateGameObject("GameManager", &managers.transform()).AddComponent<GameManager>();
+    auto& levelManager = w.CreateGameObject("LevelManager", &managers.transform()).AddComponent<LevelManager>();
+    auto& hostageManager = w.CreateGameObject("HostageManager", &managers.transform()).AddComponent<HostageManager>();
+    auto& input = w.CreateGameObject("InputHandler", &managers.transform()).AddComponent<InputHandler>();
+    auto& keyManager = w.CreateGameObject("KeyManager", &managers.transform()).AddComponent<KeyManager>();
+    engine::GameObject& effects = w.CreateGameObject("Effects", &managers.transform());
+    auto& bubbles = effects.AddComponent<BubblesManager>();
+    auto& saved = effects.AddComponent<SavedHostagesManager>();
+    input_ = &input;
+
+    levelParent_ = &w.CreateGameObject("Levels");
+    levelParent_->transform().SetPosition({0, 1, 2});
+    levelManager.levels = levelTemplates_;
+    levelManager.levelsWithoutTutotials = poolTemplates_;
+    levelManager.levelParent = levelParent_;
+    levelManager.keyManager = &keyManager;
+    levelManager.debug = setup_.debug;
+    levelManager.debugLevel = setup_.debugLevel;
+
+    gameManager.sceneUI = &sceneUI;
+    gameManager.levelManager = &levelManager;
+    gameManager.inputHandler = &input;
+    gameManager.hostageManager = &hostageManager;
+    gameManager.bubblesManager = &bubbles;
+    gameManager.savedHostagesManager = &saved;
+}
+
+void GameSceneTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) world_->Tick(kFrame);
+}
+
+void GameSceneTest::Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+void GameSceneTest::BeginAim() { input_->OnPlayerReady.Invoke(); }
+
+void GameSceneTest::SaveHostages(int count) {
+    Level* level = Levels().CurrentLevelContainer();
+    ASSERT_NE(level, nullptr);
+    int saved = 0;
+    for (Hostage* hostage : level->gameObject().GetComponentsInChildren<Hostage>()) {
+        if (count >= 0 && saved == count) break;
+        Hostages().RemoveHostage(hostage);
+        ++saved;
+    }
+}
+
+void GameSceneTest::DamageHostage() {
+    Level* level = Levels().CurrentLevelContainer();
+    ASSERT_NE(level, nullptr);
+    Hostage* hostage = level->GetComponentInChildren<Hostage>();
+    ASSERT_NE(hostage, nullptr);
+    hostage->OnHostageDamaged.Invoke();
+}
+
+void GameSceneTest::Click(Button* button) {
+    ASSERT_NE(button, nullptr);
+    button->OnPointerClick(engine::PointerEventData{});
+}
+
+void GameSceneTest::WinLevel() {
+    BeginAim();
+    SaveHostages();
+}
+
+void GameSceneTest::NextLevel() {
+    Click(Ui().CompleteScreen()->NextLevelButton());
+    Frames(1);
+}
+
+GameManager& GameSceneTest::Manager() const { return *GameManager::Instance(); }
+LevelManager& GameSceneTest::Levels() const { return *LevelManager::Instance(); }
+HostageManager& GameSceneTest::Hostages() const { return *Manager().HostageManager(); }
+SceneUI& GameSceneTest::Ui() const { return *Manager().sceneUI; }
+
+std::string GameSceneTest::LiveLevel() const {
+    const Level* level = Levels().CurrentLevelContainer();
+    return level ? level->gameObject().Name() : "";
+}
+
+size_t GameSceneTest::LevelCopies() const {
+    return levelParent_->GetComponentsInChildren<Level>(true).size();
+}
+
+int32_t GameSceneTest::Stored(const char* key, int32_t defaultValue) const {
+    return engine::Prefs::GetInt(key, defaultValue);
+}
+
+void GameSceneTest::Store(const char* key, int32_t value) {
+    engine::Prefs::SetInt(key, value);
+    engine::Prefs::Save();
+}
+
+std::vector<std::string> GameSceneTest::LevelStartReports() const {
+    static const std::regex kStart(R"(^Analytics - LevelStart: .*levelName: (-?\d+) .*levelDiff: (\S*) )");
+    std::vector<std::string> reports;
+    for (const engine::LogLine& line : capture_.Lines()) {
+        std::smatch m;
+        if (std::regex_search(line.text, m, kStart)) reports.push_back(m[1].str() + " " + m[2].str());
+    }
+    return reports;
+}
+
+size_t GameSceneTest::ReportCount(const char* name) const {
+    const std::string prefix = std::string("Analytics - ") + name + ":";
+    size_t count = 0;
+    for (const engine::LogLine& line : capture_.Lines()) if (line.text.starts_with(prefix)) ++count;
+    return count;
+}
+
+std::vector<std::string> GameSceneTest::Haptics() const {
+    std::vector<std::string> out;
+    for (const nlohmann::json& v : run_.Journal("haptic")) out.push_back(v.get<std::string>());
+    return out;
+}
+
+std::vector<std::string> GameSceneTest::States() const {
+    std::vector<std::string> out;
+    for (const nlohmann::json& v : run_.Journal("state")) out.push_back(v.get<std::string>());
+    return out;
+}
+
+}  // namespace game::test
