@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -165,8 +166,9 @@ TEST_F(CanvasDrawerTest, TextSitsInItsRectangleAndSharesTheShapesBatch) {
 
 class SpriteTest : public CanvasDrawerTest {
 protected:
+    // One folder per process: ctest runs the cases of this suite side by side.
     static std::filesystem::path Folder() {
-        return std::filesystem::temp_directory_path() / "ropeshot-sprite-test";
+        return std::filesystem::temp_directory_path() / ("ropeshot-sprite-test-" + std::to_string(getpid()));
     }
     static void SetUpTestSuite() {
         std::filesystem::create_directories(Folder() / "sprites");
@@ -179,7 +181,8 @@ protected:
     }
     static void TearDownTestSuite() {
         Paths::SetAssetDir(ROPESHOT_ASSET_DIR);
-        std::filesystem::remove_all(Folder());
+        std::error_code ec;
+        std::filesystem::remove_all(Folder(), ec);
     }
 };
 
