@@ -7,6 +7,7 @@
 
 #include "GameSceneTest.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -157,6 +158,16 @@ TEST_F(GameManagerTest, CompletionShowsTheLevelJustWonThenCountsIt) {
     EXPECT_EQ(Statistics::Level(), 2);
     NextLevel();
     EXPECT_EQ(LevelText(), "LEVEL 2");
+}
+
+TEST_F(GameManagerTest, FireworksMoveInOnCompletionAndOutOnReturningToMain) {
+    Launch();
+    const engine::Transform& fireworks = Manager().fireworksParticleSystem->transform();
+    EXPECT_EQ(fireworks.Position(), Manager().fireworksHidePosition->transform().Position());
+    WinLevel();
+    EXPECT_EQ(fireworks.Position(), Manager().fireworksShowPosition->transform().Position());
+    NextLevel();
+    EXPECT_EQ(fireworks.Position(), Manager().fireworksHidePosition->transform().Position());
 }
 
 // Each attempt adds a completion subscription and each loss removes one; however many there are, a

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/PointerHandlers.h"
@@ -145,6 +146,12 @@ void GameSceneTest::BuildScene() {
     gameManager.hostageManager = &hostageManager;
     gameManager.bubblesManager = &bubbles;
     gameManager.savedHostagesManager = &saved;
+    engine::GameObject& fireworks = w.CreateGameObject("Fireworks", &effects.transform());
+    gameManager.fireworksParticleSystem = &fireworks.AddComponent<engine::ParticleSystem>();
+    gameManager.fireworksHidePosition = &w.CreateGameObject("FireworksHidden");
+    gameManager.fireworksHidePosition->transform().SetPosition({0, -30, 0});
+    gameManager.fireworksShowPosition = &w.CreateGameObject("FireworksShown");
+    gameManager.fireworksShowPosition->transform().SetPosition({0, 4, 0});
 }
 
 void GameSceneTest::Frames(int count) {
