@@ -8,6 +8,9 @@
 #ifdef ROPESHOT_WITH_GAME_CORE
 #include "game/core/GameCoreTypes.h"
 #endif
+#ifdef ROPESHOT_WITH_GAME_META
+#include "game/meta/MetaTypes.h"
+#endif
 #ifdef ROPESHOT_WITH_GAME_PROPS
 #include "game/props/PropsTypes.h"
 #endif
@@ -26,6 +29,9 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes();
 #ifdef ROPESHOT_WITH_GAME_CORE
     game::RegisterGameCoreTypes();
+#endif
+#ifdef ROPESHOT_WITH_GAME_META
+    game::RegisterMetaTypes();
 #endif
 #ifdef ROPESHOT_WITH_GAME_PROPS
     game::RegisterPropsTypes();

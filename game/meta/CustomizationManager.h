@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/core/Enums.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class CustomItem;
+class CustomAmmunitionItem;
+class CustomHostageItem;
+class CustomPlayerItem;
+class CustomRopeItem;
+
+template <typename Item>
+struct CustomizationCategory;
+
+// The skin catalogue: which skins of the four categories are unlocked, which one of each is selected, and
+// from which category the next free skin is given. It finds the shop's tiles when it starts, listens to
+// them and keeps their state in the store. Skins are given away in a rotation of categories (ammunition,
+// player, hostage, rope, then ammunition again), one per real unlock, skipping a category with nothing
+// left; within a category the skin is drawn at random. One per scene, reached through Instance().
+//
+// The current types are read inline by the skinnable objects, which sit below this library.
+class CustomizationManager final : public engine::Component {
+    ENGINE_TYPE(CustomizationManager, engine::Component)
+
+public:
+    static constexpr const char* CURRENT_SKIN_ID_TYPE = "CurrentSkinIdType";
+    // Category indices of currentIdSkinType and GetLockedItemsFromTypeIndex (not the shop's tab order).
+    static constexpr int32_t kAmmunitionCategory = 0;
+    static constexpr int32_t kPlayerCategory = 1;
+    static constexpr int32_t kHostageCategory = 2;
+    static constexpr int32_t kRopeCategory = 3;
+
+    // The current type of each category: as the scene sets them until start-up, then always the selections.
+    Enums::Customization::PlayerType playerType = Enums::Customization::PlayerType::Default;
+    Enums::Customization::HostageType hostageType = Enums::Customization::HostageType::Default;
+    Enums::Customization::RopeType ropeType = Enums::Customization::RopeType::Rope;
+    Enums::Customization::AmmunitionType ammunitionType = Enums::Customization::AmmunitionType::Arrow;
+
+    // The tiles of each category are the active tiles of that kind below these, in hierarchy order; the
+    // first of each must be the default skin (type value 0).
+    engine::Ref<engine::GameObject> customPlayerItemsContainer;
+    engine::Ref<engine::GameObject> customHostageItemsContainer;
+    engine::Ref<engine::GameObject> customRopeItemsContainer;
+    engine::Ref<engine::GameObject> customAmmunationItemsContainer;
+    // Shows every tile unlocked at start-up; stores nothing.
+    bool allUnlock = false;
+
+    // Built at start-up.
+    std::vector<engine::Ref<CustomPlayerItem>> customPlayerItems;
+    std::vector<engine::Ref<CustomHostageItem>> customHostageItems;
+    std::vector<engine::Ref<CustomRopeItem>> customRopeItems;
+    std::vector<engine::Ref<CustomAmmunitionItem>> customAmmunitionItems;
+    // 0..3, the category the next free skin is offered from; persisted.
+    int32_t currentIdSkinType = 0;
+
+    static CustomizationManager* Instance() { return instance.Get(); }
+
+    Enums::Customization::PlayerType PlayerType() const { return playerType; }
+    Enums::Customization::HostageType HostageType() const { return hostageType; }
+    Enums::Customization::RopeType RopeType() const { return ropeType; }
+    Enums::Customization::AmmunitionType AmmunitionType() const { return ammunitionType; }
+
+    int32_t CurrentPlayerTypeId() const { return currentPlayerTypeId; }
+    int32_t CurrentHostageTypeId() const { return currentHostageTypeId; }
+    int32_t CurrentRopeTypeId() const { return currentRopeTypeId; }
+    int32_t CurrentAmmunitionTypeId() const { return currentAmmunitionTypeId; }
+
+    // True while at least one non-default skin of any category is locked in the store (a tile shown
+    // unlocked only by allUnlock still counts as locked).
+    bool GetUnlockAccessibility() const;
+    // The next skin to give away: a random locked tile of the category in turn, moving the turn on (and
+    // storing it) past categories with nothing locked. Callers check GetUnlockAccessibility first; with
+    // nothing locked it returns nullptr and stores nothing.
+    CustomItem* GetRandomLockedItem();
+
+    // A second manager removes its whole object.
+    void Awake() override;
+    // Finds and subscribes the tiles, shows the stored unlocks, reads the selections and highlights them.
+    // Writes nothing to the store.
+    void Start() override;
+    void OnDestroy() override;
+
+    static void DeclareFields(engine::FieldList<CustomizationManager>& f);
+
+private:
+    template <typename Item>
+    friend struct CustomizationCategory;
+
+    void LoadData();
+    void SaveData();
+    void NextIdSkinType();
+    std::vector<CustomItem*> GetLockedItemsFromTypeIndex(int32_t idType) const;
+
+    bool CustomPlayerCheckUnlockStatus(const CustomPlayerItem& item) const;
+    bool CustomHostageCheckUnlockStatus(const CustomHostageItem& item) const;
+    bool CustomRopeCheckUnlockStatus(const CustomRopeItem& item) const;
+    bool CustomAmmunitionCheckUnlockStatus(const CustomAmmunitionItem& item) const;
+    void CustomPlayerSetUnlockStatus(const CustomPlayerItem& item);
+    void CustomHostageSetUnlockStatus(const CustomHostageItem& item);
+    void CustomRopeSetUnlockStatus(const CustomRopeItem& item);
+    void CustomAmmunitionSetUnlockStatus(const CustomAmmunitionItem& item);
+
+    void CustomPlayerItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
+    void CustomHostageItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
+    void CustomRopeItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
+    void CustomAmmunitionItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
+    void CustomPlayerItem_OnCustomPlayerItemSelected(CustomPlayerItem& item);
+    void CustomHostageItem_OnCustomHostageItemSelected(CustomHostageItem& item);
+    void CustomRopeItem_OnCustomRopeItemSelected(CustomRopeItem& item);
+    void CustomAmmunitionItem_OnCustomAmmunitionItemSelected(CustomAmmunitionItem& item);
+
+    // The steps shared by the four categories, in the source only.
+    template <typename Item>
+    void CollectTiles();
+    template <typename Item>
+    void ShowStoredUnlocks();
+    template <typename Item>
+    void ValidateSelection();
+    template <typename Item>
+    void HighlightSelection();
+    template <typename Item>
+    bool CheckUnlockStatus(const Item& item) const;
+    template <typename Item>
+    void SetUnlockStatus(const Item& item);
+    template <typename Item>
+    void HandleUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
+    template <typename Item>
+    void HandleSelected(Item& item);
+    template <typename Item>
+    void AppendLocked(std::vector<CustomItem*>& out) const;
+
+    static inline engine::Ref<CustomizationManager> instance;
+
+    int32_t currentPlayerTypeId = 0;
+    int32_t currentHostageTypeId = 0;
+    int32_t currentRopeTypeId = 0;
+    int32_t currentAmmunitionTypeId = 0;
+};
+
+}  // namespace game
