@@ -23,20 +23,6 @@ void AddVertex(Mesh& m, glm::vec3 p, glm::vec3 n) {
     m.normals.push_back(n);
 }
 
-// The frame is left-handed, so a triangle seen from its front runs counter-clockwise on screen while the
-// plain cross product of its edges points away from the viewer. Generators below only care about which
-// three vertices form a face; this puts every triangle in the order the backends cull by.
-void OrientTriangles(Mesh& m) {
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::vec3& a = m.positions[m.indices[t]];
-        const glm::vec3& b = m.positions[m.indices[t + 1]];
-        const glm::vec3& c = m.positions[m.indices[t + 2]];
-        const glm::vec3 n =
-            m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
-        if (glm::dot(glm::cross(b - a, c - a), n) > 0) std::swap(m.indices[t + 1], m.indices[t + 2]);
-    }
-}
-
 // A grid of (columns + 1) x (rows + 1) vertices from a surface function, two triangles per cell.
 template <typename Surface>
 void AddGrid(Mesh& m, int columns, int rows, Surface surface) {
@@ -124,6 +110,29 @@ bool Mesh::IsValid() const {
     return true;
 }
 
+void Mesh::SetTriangles(std::span<const glm::vec3> newPositions, std::span<const glm::vec3> newNormals,
+                        std::span<const uint32_t> newIndices, std::span<const uint32_t> moreIndices) {
+    positions.assign(newPositions.begin(), newPositions.end());
+    normals.assign(newNormals.begin(), newNormals.end());
+    indices.assign(newIndices.begin(), newIndices.end());
+    indices.insert(indices.end(), moreIndices.begin(), moreIndices.end());
+    OrientToNormals();
+    MarkChanged();
+}
+
+// The frame is left-handed, so a triangle seen from its front runs counter-clockwise on screen while the
+// plain cross product of its edges points away from the viewer.
+void Mesh::OrientToNormals() {
+    if (!IsValid()) return;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const glm::vec3& a = positions[indices[t]];
+        const glm::vec3& b = positions[indices[t + 1]];
+        const glm::vec3& c = positions[indices[t + 2]];
+        const glm::vec3 n = normals[indices[t]] + normals[indices[t + 1]] + normals[indices[t + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), n) > 0) std::swap(indices[t + 1], indices[t + 2]);
+    }
+}
+
 const Mesh& Mesh::Builtin(PrimitiveMesh kind) {
     static const Mesh kEmpty;
     static const Mesh kBox = Box();
@@ -167,14 +176,14 @@ Mesh Mesh::Box() {
             });
         }
     }
-    OrientTriangles(m);
+    m.OrientToNormals();
     return m;
 }
 
 Mesh Mesh::Sphere(int segments, int rings) {
     Mesh m;
     AddGrid(m, segments, rings, [](float u, float v) { return OnSphere(0.5f, u, v, 0); });
-    OrientTriangles(m);
+    m.OrientToNormals();
     return m;
 }
 
@@ -188,7 +197,7 @@ Mesh Mesh::Capsule(int segments, int capRings) {
         return std::pair{n * 0.5f + glm::vec3(0, v - 0.5f, 0), n};
     });
     AddGrid(m, segments, capRings, [](float u, float v) { return OnSphere(0.5f, u, 0.5f + v * 0.5f, 0.5f); });
-    OrientTriangles(m);
+    m.OrientToNormals();
     return m;
 }
 
@@ -201,7 +210,7 @@ Mesh Mesh::Cylinder(int segments) {
     });
     AddDisc(m, segments, 0.5f, 1.0f, 1.0f);
     AddDisc(m, segments, 0.5f, -1.0f, -1.0f);
-    OrientTriangles(m);
+    m.OrientToNormals();
     return m;
 }
 
@@ -210,7 +219,7 @@ Mesh Mesh::Plane() {
     AddGrid(m, 10, 10, [](float u, float v) {
         return std::pair{glm::vec3(u * 10 - 5, 0, v * 10 - 5), glm::vec3(0, 1, 0)};
     });
-    OrientTriangles(m);
+    m.OrientToNormals();
     return m;
 }
 
@@ -219,7 +228,7 @@ Mesh Mesh::Quad() {
     AddGrid(m, 1, 1, [](float u, float v) {
         return std::pair{glm::vec3(u - 0.5f, v - 0.5f, 0), glm::vec3(0, 0, -1)};
     });
-    OrientTriangles(m);
+    m.OrientToNormals();
     return m;
 }
 

@@ -16,7 +16,8 @@ enum class PrimitiveMesh { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
 std::span<const std::pair<const char*, PrimitiveMesh>> EnumNames(PrimitiveMesh);
 
 // Triangles with one normal per vertex. The drawing backends keep a copy on the GPU keyed by Id() and
-// upload again when Version() moves on, so whoever fills a mesh calls MarkChanged() afterwards.
+// upload again when Version() moves on, so whoever fills the vectors directly calls MarkChanged()
+// afterwards (SetTriangles does).
 class Mesh {
 public:
     Mesh();
@@ -35,6 +36,13 @@ public:
     void Clear();
     // Indices in range, normals matching positions, whole triangles.
     bool IsValid() const;
+    // Replaces the contents (the index lists are joined) and orients the triangles; marks the change.
+    // A rope's tube: SetTriangles(tube.positions, tube.normals, tube.indices, tube.sectionIndices).
+    void SetTriangles(std::span<const glm::vec3> newPositions, std::span<const glm::vec3> newNormals,
+                      std::span<const uint32_t> newIndices, std::span<const uint32_t> moreIndices = {});
+    // Puts every triangle in the winding the backends treat as its front (counter-clockwise on screen seen
+    // from the side its vertex normals point to), whatever order it was listed in.
+    void OrientToNormals();
 
     // Shared, immutable instances of the built-in shapes; None gives an empty mesh.
     static const Mesh& Builtin(PrimitiveMesh kind);

@@ -1,5 +1,6 @@
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,16 +48,15 @@ TEST_P(BuiltinMesh, HasTheDocumentedSizeAndOutwardNormals) {
     }
 }
 
-// The backends cull clockwise triangles on screen; every face of a shape that looks at the camera must come
+// The backends cull clockwise triangles on screen; every face of a mesh that looks at the camera must come
 // out counter-clockwise there, and every face looking away clockwise.
-TEST_P(BuiltinMesh, FacesTowardsTheCameraRunCounterClockwiseOnScreen) {
+void ExpectFrontFacesCounterClockwise(const Mesh& mesh) {
     World world;
     world.Service<Input>().SetScreenSize({540, 960});
     GameObject& go = world.CreateGameObject("Camera");
     go.transform().SetPosition({0, 3, -10});
     go.transform().LookAt({0, 0, 0});
     const Camera& camera = go.AddComponent<Camera>();
-    const Mesh& mesh = Mesh::Builtin(GetParam().kind);
     int front = 0;
     for (size_t t = 0; t < mesh.indices.size(); t += 3) {
         glm::vec3 s[3], p[3];
@@ -80,6 +80,10 @@ TEST_P(BuiltinMesh, FacesTowardsTheCameraRunCounterClockwiseOnScreen) {
     EXPECT_GT(front, 0);
 }
 
+TEST_P(BuiltinMesh, FacesTowardsTheCameraRunCounterClockwiseOnScreen) {
+    ExpectFrontFacesCounterClockwise(Mesh::Builtin(GetParam().kind));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BuiltinMesh,
     ::testing::Values(Shape{"Box", PrimitiveMesh::Box, {0.5f, 0.5f, 0.5f}, true},
@@ -89,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"Plane", PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
                       Shape{"Quad", PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}),
     [](const ::testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
+
+// A mesh filled at run time (a rope's tube) in either winding ends up drawn from its outside.
+TEST(MeshTest, FilledTrianglesAreOrientedByTheirNormals) {
+    const Mesh source = Mesh::Cylinder(12);
+    std::vector<uint32_t> surface, caps;
+    for (size_t t = 0; t < source.indices.size(); t += 3) {
+        auto& list = std::abs(source.normals[source.indices[t]].y) > 0.5f ? caps : surface;
+        list.insert(list.end(), {source.indices[t], source.indices[t + 2], source.indices[t + 1]});
+    }
+    Mesh filled;
+    const uint64_t version = filled.Version();
+    filled.SetTriangles(source.positions, source.normals, surface, caps);
+    EXPECT_GT(filled.Version(), version);
+    EXPECT_EQ(filled.indices.size(), source.indices.size());
+    ExpectFrontFacesCounterClockwise(filled);
+}
 
 TEST(MeshTest, CopiesAreNewMeshesAndEditsMoveTheVersion) {
     Mesh a = Mesh::Box();
