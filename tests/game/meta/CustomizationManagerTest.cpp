@@ -12,10 +12,12 @@
 #include <fmt/format.h>
 
 #include "../app/ScratchRun.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTypes.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/meta/CustomAmmunitionItem.h"
@@ -23,6 +25,7 @@
 #include "game/meta/CustomPlayerItem.h"
 #include "game/meta/CustomRopeItem.h"
 #include "game/meta/CustomizationManager.h"
+#include "game/meta/MetaTypes.h"
 
 namespace game::test {
 namespace {
@@ -392,6 +395,38 @@ TEST_F(CatalogueTest, ASecondManagerRemovesItsObject) {
     Frames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(CustomizationManager::Instance(), manager_);
+}
+
+// Each list holds every value of its enumeration once, in value order, so the default comes first.
+template <typename Item, typename Type>
+void ExpectEverySkinOnce(const std::vector<engine::Ref<Item>>& tiles, Type (Item::*type)() const) {
+    const auto names = EnumNames(Type{});
+    ASSERT_EQ(tiles.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(tiles[i]);
+        EXPECT_EQ(((*tiles[i]).*type)(), names[i].second) << names[i].first;
+        EXPECT_EQ(tiles[i]->IsUnlocked(), i == 0) << names[i].first;
+        EXPECT_NE(tiles[i]->Icon(), nullptr) << names[i].first;
+    }
+}
+
+TEST_F(CatalogueTest, TheAuthoredCatalogueHoldsOneTilePerSkin) {
+    engine::RegisterUiTypes();
+    RegisterMetaTypes();
+    world_ = std::make_unique<engine::World>();
+    world_->MakeCurrent();
+    auto& assets = world_->Service<engine::AssetDatabase>();
+    assets.SetAssetDir(ROPESHOT_ASSET_DIR);
+    const engine::GameObject* catalogue = assets.Template("templates/ui/skin-catalogue.json");
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_THAT(assets.Errors(), ::testing::IsEmpty());
+    auto& manager = *world_->Instantiate(*catalogue).GetComponent<CustomizationManager>();
+    world_->Tick(kFrame);
+    ExpectEverySkinOnce(manager.customPlayerItems, &CustomPlayerItem::PlayerType);
+    ExpectEverySkinOnce(manager.customHostageItems, &CustomHostageItem::HostageType);
+    ExpectEverySkinOnce(manager.customRopeItems, &CustomRopeItem::RopeType);
+    ExpectEverySkinOnce(manager.customAmmunitionItems, &CustomAmmunitionItem::AmmunitionType);
+    EXPECT_TRUE(manager.GetUnlockAccessibility());
 }
 
 }  // namespace
