@@ -88,6 +88,12 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
     world.Service<engine::CanvasDrawer>();
 
     bool screenshotFailed = false;
+    bool screenshotTaken = false;
+    auto takeScreenshot = [&] {
+        screenshotTaken = true;
+        screenshotFailed = !engine::WritePng(*options.screenshot, renderer.ReadPixels());
+        if (!screenshotFailed) engine::Log::Info("screenshot written to {}", options.screenshot->string());
+    };
     if (runner.Init()) {
         // A screenshot run steps fixed frames as fast as it can, so the picture at --at is the same on a fast
         // machine and under software GL.
@@ -113,16 +119,19 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
             runner.Frame(screenshot ? fixedDelta : real);
-
-            // Taken at --at, or at the end of the run when that comes first or no time was given.
-            if (screenshot && ((shotAt >= 0 && runner.Clock() + 1e-6 >= shotAt) || runner.Finished())) {
-                screenshotFailed = !engine::WritePng(*options.screenshot, renderer.ReadPixels());
-                if (!screenshotFailed)
-                    engine::Log::Info("screenshot written to {}", options.screenshot->string());
+            if (screenshot && shotAt >= 0 && runner.Clock() + 1e-6 >= shotAt) {
+                takeScreenshot();
                 break;
             }
+            // The back buffer is only defined until the swap: the end-of-run picture is taken before it.
+            if (screenshot && runner.Finished()) break;
             window.Swap();
             if (!screenshot) pacer.Wait(PacedFrameRate(world, window));
+        }
+        // No --at, an --at beyond the end of the run, or the window closed first: the picture as it stands.
+        if (screenshot && !screenshotTaken) {
+            render.DrawFrame();
+            takeScreenshot();
         }
     }
     render.SetBackend(nullptr);
