@@ -38,7 +38,7 @@ constexpr PrimitiveMesh kShapes[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere, 
 // rounded corners, fill bars, and texts in Latin and Cyrillic.
 class BenchScene {
 public:
-    BenchScene(int renderers, int elements) {
+    BenchScene(int renderers, int elements, bool boxesOnly = false) {
         world.MakeCurrent();
         world.Service<Input>().SetScreenSize({1080, 1920});
         GameObject& cameraObject = world.CreateGameObject("Camera");
@@ -53,7 +53,7 @@ public:
             palette[i].color = Color::FromRgba8(0xe0a0a0ffu + static_cast<unsigned>(i) * 0x102030u);
         Random random(7);
         for (int i = 0; i < renderers; ++i) {
-            MeshRenderer& r = AddRenderer(kShapes[i % 5], palette[i % 4]);
+            MeshRenderer& r = AddRenderer(boxesOnly ? PrimitiveMesh::Box : kShapes[i % 5], palette[i % 4]);
             r.transform().SetPosition(
                 {random.Range(-7.0f, 7.0f), random.Range(-12.0f, 12.0f), random.Range(-2.0f, 2.0f)});
             r.transform().SetEulerAngles({random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), 0});
@@ -158,7 +158,7 @@ void GlFrame(benchmark::State& state, bool finish) {
         return;
     }
     {
-        BenchScene scene(500, 100);
+        BenchScene scene(500, 100, state.range(0) == 1);
         window.PollEvents(scene.world.Service<Input>());
         RenderSystem& render = scene.world.Service<RenderSystem>();
         render.SetBackend(&renderer);
@@ -185,8 +185,10 @@ void BM_GlFrameSubmit(benchmark::State& state) {
 void BM_GlFrameFinished(benchmark::State& state) {
     GlFrame(state, true);
 }
-BENCHMARK(BM_GlFrameSubmit)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GlFrameFinished)->Unit(benchmark::kMicrosecond);
+// Argument 0: the mixed shapes; 1: boxes only, where software GL spends little on vertices and the figure
+// is closer to the cost of the calls themselves.
+BENCHMARK(BM_GlFrameSubmit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlFrameFinished)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine

@@ -242,22 +242,31 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Only what changes from one draw to the next is set: the opaque list is sorted by shader and mesh.
+    GLuint boundVao = 0;
+    GLenum cull = GL_NONE;  // GL_NONE: off, else the front face winding
+    int boundLit = -1;
+    glDisable(GL_CULL_FACE);
     auto draw = [&](const MeshDraw& d) {
         const GpuMesh& gpu = Upload(*d.mesh);
         if (gpu.indexCount == 0) return;
         const glm::mat3 linear(d.model);
-        if (d.cullBackFaces) {
-            glEnable(GL_CULL_FACE);
-            // A mirroring scale turns the winding over.
-            glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
-        } else {
-            glDisable(GL_CULL_FACE);
+        // A mirroring scale turns the winding over.
+        const GLenum wantCull = !d.cullBackFaces ? GL_NONE : glm::determinant(linear) < 0 ? GL_CW : GL_CCW;
+        if (wantCull != cull) {
+            if (wantCull == GL_NONE)
+                glDisable(GL_CULL_FACE);
+            else if (cull == GL_NONE)
+                glEnable(GL_CULL_FACE);
+            if (wantCull != GL_NONE) glFrontFace(wantCull);
+            cull = wantCull;
         }
+        const int wantLit = d.shader == MaterialShader::Lit ? 1 : 0;
+        if (wantLit != boundLit) glUniform1i(lit, boundLit = wantLit);
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(linear)));
         glUniform4fv(color, 1, glm::value_ptr(d.color));
-        glUniform1i(lit, d.shader == MaterialShader::Lit ? 1 : 0);
-        glBindVertexArray(gpu.vao);
+        if (gpu.vao != boundVao) glBindVertexArray(boundVao = gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     };
