@@ -1,6 +1,6 @@
 #include "GameSceneTest.h"
 
-#include <regex>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -220,11 +220,17 @@ void GameSceneTest::Store(const char* key, int32_t value) {
 }
 
 std::vector<std::string> GameSceneTest::LevelStartReports() const {
-    static const std::regex kStart(R"(^Analytics - LevelStart: .*levelName: (-?\d+) .*levelDiff: (\S*) )");
+    // The word after `label` in a report line.
+    const auto field = [](const std::string& line, std::string_view label) {
+        const size_t at = line.find(label);
+        if (at == std::string::npos) return std::string();
+        const size_t begin = at + label.size();
+        return line.substr(begin, line.find(' ', begin) - begin);
+    };
     std::vector<std::string> reports;
     for (const engine::LogLine& line : capture_.Lines()) {
-        std::smatch m;
-        if (std::regex_search(line.text, m, kStart)) reports.push_back(m[1].str() + " " + m[2].str());
+        if (!line.text.starts_with("Analytics - LevelStart:")) continue;
+        reports.push_back(field(line.text, "levelName: ") + " " + field(line.text, "levelDiff: "));
     }
     return reports;
 }
