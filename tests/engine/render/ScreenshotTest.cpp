@@ -202,23 +202,48 @@ TEST_P(ScreenshotTest, FadedAndHiddenRenderersLetTheBackdropThrough) {
     EXPECT_LT(std::abs(PixelAt(p, 0.5, 0.5).r - PixelAt(p, 0.05, 0.5).r), 6);
 }
 
+// Confetti tumbling in the middle of the view, and above it a firework: sparks flown out and burst into
+// glowing spots that brighten what lies behind them.
 TEST_P(ScreenshotTest, ParticlesDrawOverTheScene) {
     box->gameObject().SetActive(false);
     GameObject& go = world.CreateGameObject("Confetti");
-    go.transform().SetPosition({0, 0, 0});
-    auto& ps = go.AddComponent<ParticleSystem>();
-    ps.bursts = {{0.0f, 200}};
-    ps.shape = ParticleShape::Sphere;
-    ps.radius = 2.5f;
-    ps.startSpeed = {0.0f, 0.0f};
-    ps.startSize = {0.5f, 0.5f};
-    ps.startLifetime = {5.0f, 5.0f};
-    ps.renderMode = ParticleRenderMode::Confetti;
-    ps.palette = {Color::FromRgba8(0xff00ffffu)};
-    ps.Play();
+    auto& confetti = go.AddComponent<ParticleSystem>();
+    confetti.bursts = {{0.0f, 200}};
+    confetti.radius = 2.5f;
+    confetti.startSpeed = {0.0f, 0.0f};
+    confetti.startSize = {0.5f, 0.5f};
+    confetti.startLifetime = {5.0f, 5.0f};
+    confetti.startRotation = {0.0f, 360.0f};
+    confetti.renderMode = ParticleRenderMode::Confetti;
+    confetti.palette = {Color::FromRgba8(0xff00ffffu)};
+    confetti.Play();
+
+    GameObject& rocket = world.CreateGameObject("Firework");
+    rocket.transform().SetPosition({0, 3.0f, 0});
+    auto& firework = rocket.AddComponent<ParticleSystem>();
+    firework.bursts = {{0.0f, 6}};
+    firework.radius = 0.0f;
+    firework.startSpeed = {5.0f, 5.0f};
+    firework.startLifetime = {0.4f, 0.4f};
+    firework.startSize = {0.15f, 0.15f};
+    firework.deathBurst = 40;
+    firework.deathSpeed = {2.0f, 3.0f};
+    firework.deathLifetime = {1.5f, 1.5f};
+    firework.deathSize = {0.18f, 0.18f};
+    firework.gravity = 0.15f;
+    firework.drag = 1.5f;
+    firework.additive = true;
+    firework.palette = {Color::FromRgba8(0xffd24aff), Color::FromRgba8(0x7df9ffff)};
+    firework.simulationSpace = ParticleSpace::World;
+    firework.Play();
+    for (int i = 0; i < 45; ++i) world.Tick(0.02f);
+
     const ScreenPixels p = Shoot("particles");
     auto magenta = [](Rgb c) { return c.r > 110 && c.g < 60 && c.b > 110; };
     EXPECT_GT(Count(p, 0.25, 0.35, 0.75, 0.65, magenta), 500);
+    // The top of the backdrop is a mid blue; only added light makes it this bright.
+    auto glowing = [](Rgb c) { return c.r + c.g + c.b > 600; };
+    EXPECT_GT(Count(p, 0.0, 0.0, 1.0, 0.3, glowing), 100);
 }
 
 // Flat pastel colours must read as solid shapes: the side facing the light brighter, the far side dimmer
