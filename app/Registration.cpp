@@ -1,25 +1,15 @@
 #include "app/Registration.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/CoreTypes.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
-
-// Each game library that exists in the build is linked (app/CMakeLists.txt) and announced by a definition.
-#ifdef ROPESHOT_WITH_GAME_CORE
-#include "game/core/GameCoreTypes.h"
-#endif
-#ifdef ROPESHOT_WITH_GAME_META
-#include "game/meta/MetaTypes.h"
-#endif
-#ifdef ROPESHOT_WITH_GAME_PROPS
-#include "game/props/PropsTypes.h"
-#endif
-#ifdef ROPESHOT_WITH_GAME_APP
-#include "game/app/AppTypes.h"
-#endif
-#ifdef ROPESHOT_WITH_GAME_ADS_ANALYTICS
 #include "game/ads_analytics/AnalyticsTypes.h"
-#endif
+#include "game/app/AppTypes.h"
+#include "game/core/GameCoreTypes.h"
+#include "game/meta/MetaTypes.h"
+#include "game/props/PropsTypes.h"
 
 namespace ropeshot {
 
@@ -27,21 +17,13 @@ void RegisterAllTypes() {
     engine::RegisterCoreTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
-#ifdef ROPESHOT_WITH_GAME_CORE
+    engine::RegisterAnimTypes();
+    engine::RegisterPhysicsTypes();
     game::RegisterGameCoreTypes();
-#endif
-#ifdef ROPESHOT_WITH_GAME_META
-    game::RegisterMetaTypes();
-#endif
-#ifdef ROPESHOT_WITH_GAME_PROPS
     game::RegisterPropsTypes();
-#endif
-#ifdef ROPESHOT_WITH_GAME_APP
+    game::RegisterMetaTypes();
     game::RegisterAppTypes();
-#endif
-#ifdef ROPESHOT_WITH_GAME_ADS_ANALYTICS
     game::RegisterAnalyticsTypes();
-#endif
 }
 
 }  // namespace ropeshot

@@ -1,1 +1,1 @@
-ropeshot_bench(bench_app SOURCES app/ContainerBench.cpp DEPS game_app)
+ropeshot_bench(bench_app SOURCES app/ContainerBench.cpp DEPS ropeshot_game)
