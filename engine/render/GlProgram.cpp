@@ -217,9 +217,18 @@ void main() {
     float mode = vStyle.y;
     vec4 color = vColor;
     if (mode > 1.5) {
-        float d = texture(uTexture, vUv).r;
-        float w = max(fwidth(d), 1e-4) * 0.75;
-        color.a *= smoothstep(0.5 - w, 0.5 + w, d);
+        // Four samples across the pixel, and outlines moved out by a fifth of a pixel: stems narrower than
+        // a pixel (small labels) keep their weight instead of fading between two pixel centres.
+        vec2 dx = dFdx(vUv) * 0.25;
+        vec2 dy = dFdy(vUv) * 0.25;
+        float pixel = max(fwidth(texture(uTexture, vUv).r), 1e-4);
+        float edge = 0.5 - 0.2 * pixel;
+        float w = pixel * 0.5;
+        float a = smoothstep(edge - w, edge + w, texture(uTexture, vUv + dx + dy).r) +
+                  smoothstep(edge - w, edge + w, texture(uTexture, vUv + dx - dy).r) +
+                  smoothstep(edge - w, edge + w, texture(uTexture, vUv - dx + dy).r) +
+                  smoothstep(edge - w, edge + w, texture(uTexture, vUv - dx - dy).r);
+        color.a *= a * 0.25;
     } else {
         if (mode > 0.5) color *= texture(uTexture, vUv);
         float d = RoundedBox(vLocal, vHalfSize, vStyle.x);
