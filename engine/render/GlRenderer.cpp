@@ -45,6 +45,24 @@ GlRenderer::~GlRenderer() {
     Shutdown();
 }
 
+GlRenderer::VertexArray GlRenderer::CreateVertexArray() {
+    VertexArray arrays;
+    glGenVertexArrays(1, &arrays.vao);
+    glGenBuffers(1, &arrays.vertices);
+    glGenBuffers(1, &arrays.indices);
+    glBindVertexArray(arrays.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, arrays.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, arrays.indices);
+    return arrays;
+}
+
+void GlRenderer::Destroy(VertexArray& arrays) {
+    if (arrays.vao) glDeleteVertexArrays(1, &arrays.vao);
+    if (arrays.vertices) glDeleteBuffers(1, &arrays.vertices);
+    if (arrays.indices) glDeleteBuffers(1, &arrays.indices);
+    arrays = {};
+}
+
 bool GlRenderer::Init() {
     if (ready_) return true;
     Log::Info("OpenGL {} ({}, {})", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -66,23 +84,14 @@ bool GlRenderer::Init() {
     }
     glGenVertexArrays(1, &emptyVao_);
 
-    glGenVertexArrays(1, &particles_.vao);
-    glGenBuffers(1, &particles_.vertices);
-    glGenBuffers(1, &particles_.indices);
-    glBindVertexArray(particles_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, particles_.vertices);
+    particles_ = CreateVertexArray();
     constexpr auto kParticleStride = static_cast<GLsizei>(sizeof(ParticleVertex));
     Attribute(0, 3, kParticleStride, offsetof(ParticleVertex, position));
     Attribute(1, 2, kParticleStride, offsetof(ParticleVertex, uv));
     Attribute(2, 1, kParticleStride, offsetof(ParticleVertex, shape));
     Attribute(3, 4, kParticleStride, offsetof(ParticleVertex, color));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particles_.indices);
 
-    glGenVertexArrays(1, &canvas_.vao);
-    glGenBuffers(1, &canvas_.vertices);
-    glGenBuffers(1, &canvas_.indices);
-    glBindVertexArray(canvas_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, canvas_.vertices);
+    canvas_ = CreateVertexArray();
     constexpr auto kCanvasStride = static_cast<GLsizei>(sizeof(CanvasVertex));
     Attribute(0, 2, kCanvasStride, offsetof(CanvasVertex, position));
     Attribute(1, 2, kCanvasStride, offsetof(CanvasVertex, uv));
@@ -90,7 +99,6 @@ bool GlRenderer::Init() {
     Attribute(3, 2, kCanvasStride, offsetof(CanvasVertex, local));
     Attribute(4, 2, kCanvasStride, offsetof(CanvasVertex, halfSize));
     Attribute(5, 2, kCanvasStride, offsetof(CanvasVertex, radius));  // radius and mode, side by side
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvas_.indices);
     glBindVertexArray(0);
 
     ready_ = true;
@@ -99,20 +107,12 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
     if (!ready_) return;
-    for (auto& [id, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-    }
+    for (auto& [id, m] : meshes_) Destroy(m.arrays);
     meshes_.clear();
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.texture);
     textures_.clear();
-    for (StreamBuffer* s : {&particles_, &canvas_}) {
-        glDeleteVertexArrays(1, &s->vao);
-        glDeleteBuffers(1, &s->vertices);
-        glDeleteBuffers(1, &s->indices);
-        *s = {};
-    }
+    Destroy(particles_);
+    Destroy(canvas_);
     glDeleteVertexArrays(1, &emptyVao_);
     emptyVao_ = 0;
     quadIndexCapacity_ = 0;
@@ -154,16 +154,11 @@ void GlRenderer::Render(const DrawList& frame) {
 const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     GpuMesh& gpu = meshes_[mesh.Id()];
     gpu.lastFrame = frame_;
-    if (gpu.vao && gpu.version == mesh.Version()) return gpu;
-    if (!gpu.vao) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vertices);
-        glGenBuffers(1, &gpu.indices);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    if (gpu.arrays.vao && gpu.version == mesh.Version()) return gpu;
+    if (!gpu.arrays.vao) {
+        gpu.arrays = CreateVertexArray();
         Attribute(0, 3, 6 * sizeof(float), 0);
         Attribute(1, 3, 6 * sizeof(float), 3 * sizeof(float));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     }
     const GLenum usage =
         gpu.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;  // a mesh refilled once is refilled often
@@ -181,8 +176,8 @@ const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         const glm::vec3& n = mesh.normals[i];
         interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBindVertexArray(gpu.arrays.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.arrays.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                  interleaved.data(), usage);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
@@ -266,7 +261,7 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(linear)));
         glUniform4fv(color, 1, glm::value_ptr(d.color));
-        if (gpu.vao != boundVao) glBindVertexArray(boundVao = gpu.vao);
+        if (gpu.arrays.vao != boundVao) glBindVertexArray(boundVao = gpu.arrays.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     };
@@ -346,11 +341,9 @@ void GlRenderer::DrawCanvas(const DrawList& frame) {
 
 void GlRenderer::Collect() {
     std::erase_if(meshes_, [this](const auto& entry) {
-        GpuMesh m = entry.second;
-        if (frame_ - m.lastFrame < kUnusedFrames) return false;
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
+        if (frame_ - entry.second.lastFrame < kUnusedFrames) return false;
+        VertexArray arrays = entry.second.arrays;
+        Destroy(arrays);
         return true;
     });
     std::erase_if(textures_, [this](const auto& entry) {

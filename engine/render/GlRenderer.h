@@ -38,10 +38,14 @@ public:
     const Stats& LastStats() const { return stats_; }
 
 private:
-    struct GpuMesh {
+    // A vertex array object with its vertex and index buffers.
+    struct VertexArray {
         GLuint vao = 0;
         GLuint vertices = 0;
         GLuint indices = 0;
+    };
+    struct GpuMesh {
+        VertexArray arrays;
         GLsizei indexCount = 0;
         uint64_t version = 0;
         uint64_t lastFrame = 0;
@@ -51,11 +55,9 @@ private:
         uint64_t version = 0;
         uint64_t lastFrame = 0;
     };
-    struct StreamBuffer {
-        GLuint vao = 0;
-        GLuint vertices = 0;
-        GLuint indices = 0;
-    };
+    // Made and bound (array and element buffers too), ready for its attributes.
+    static VertexArray CreateVertexArray();
+    static void Destroy(VertexArray& arrays);
 
     const GpuMesh& Upload(const Mesh& mesh);
     GLuint Upload(const Bitmap& bitmap);
@@ -75,8 +77,8 @@ private:
     GlProgram particleProgram_;
     GlProgram canvasProgram_;
     GLuint emptyVao_ = 0;
-    StreamBuffer particles_;
-    StreamBuffer canvas_;
+    VertexArray particles_;
+    VertexArray canvas_;
     uint32_t quadIndexCapacity_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
