@@ -8,7 +8,6 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetFile.h"
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/TemplateCopy.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -94,7 +93,7 @@ GameObject& DocumentBuilder::Create(std::string_view name, Transform* parent) {
 
 GameObject& DocumentBuilder::Copy(const GameObject& original, Transform* parent) {
     World& world = database_.world_;
-    GameObject& go = live_ ? world.Instantiate(original, parent) : CopyIntoTemplateStorage(world, original, parent);
+    GameObject& go = live_ ? world.Instantiate(original, parent) : world.CopyIntoTemplateStorage(original, parent);
     if (!parent) roots_.emplace_back(&go);
     return go;
 }

@@ -216,6 +216,14 @@ void World::WakePending() {
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     ConstructionScope scope(*this);
+    return CopyTree(original, parent, ObjectHome::Scene);
+}
+
+GameObject& World::CopyIntoTemplateStorage(const GameObject& original, Transform* parent) {
+    return CopyTree(original, parent, ObjectHome::Template);
+}
+
+GameObject& World::CopyTree(const GameObject& original, Transform* parent, ObjectHome home) {
     // The source tree is listed before anything is made: the new parent may lie inside it.
     struct Node {
         const GameObject* original;
@@ -231,7 +239,9 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     context.map.reserve(nodes.size() * 3);
     for (size_t i = 0; i < nodes.size(); ++i) {
         const GameObject& from = *nodes[i].original;
-        GameObject& copy = CreateGameObject(from.Name(), i == 0 ? parent : &copies[nodes[i].parent]->transform());
+        Transform* under = i == 0 ? parent : &copies[nodes[i].parent]->transform();
+        GameObject& copy =
+            home == ObjectHome::Template ? CreateTemplateObject(from.Name(), under) : CreateGameObject(from.Name(), under);
         copies[i] = &copy;
         context.map[&from] = &copy;
         copy.layer_ = from.layer_;

@@ -57,6 +57,8 @@ public:
                             Transform* parent = nullptr);
     template <typename T>
     T& Instantiate(const T& originalComponent, Transform* parent = nullptr);
+    // The same copy into template storage (templates built from instances of other templates).
+    GameObject& CopyIntoTemplateStorage(const GameObject& original, Transform* parent = nullptr);
 
     // Takes effect at the end of the current frame, or after `delaySeconds` of game time.
     void Destroy(Object& target, float delaySeconds = 0);
@@ -114,6 +116,7 @@ private:
     friend class Transform;
     friend class Component;
 
+    GameObject& CopyTree(const GameObject& original, Transform* parent, ObjectHome home);
     void OnComponentAttached(Component& c);
     void QueueWake(GameObject& object);
     void WakePending();
