@@ -12,7 +12,10 @@ namespace {
 
 bool Live(const GameObject& go) { return !go.IsDestroyed() && go.ActiveInHierarchy(); }
 
-bool Live(const Ref<Collider>& c) { return c && c->Enabled() && Live(c->gameObject()); }
+bool Live(const Ref<Collider>& ref) {
+    const Collider* c = ref.Get();
+    return c && c->Enabled() && Live(c->gameObject());
+}
 
 // Calls `hook` on every enabled component of `receiver`, re-checking after each call that the receiver
 // and the other side are still there: a callback may destroy or deactivate either.
@@ -21,18 +24,18 @@ void Notify(GameObject& receiver, const Ref<Collider>& self, const Ref<Collider>
     const Ref<GameObject> alive(&receiver);
     for (size_t i = 0; i < receiver.Components().size(); ++i) {
         if (!alive || !Live(receiver) || !Live(self) || !Live(other)) return;
-        Component& c = *receiver.Components()[i];
-        if (c.Enabled()) hook(c);
+        if (Component* c = receiver.Components()[i].get(); c && c->Enabled()) hook(*c);
     }
 }
 
 // The collider's own object, then its body's object when the collider sits on a child of the body.
 template <typename Hook>
 void NotifySide(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook) {
-    if (!Live(self) || !Live(other)) return;
-    Rigidbody* body = self->AttachedRigidbody();
-    const Ref<GameObject> bodyObject(body && &body->gameObject() != &self->gameObject() ? &body->gameObject() : nullptr);
-    Notify(self->gameObject(), self, other, hook);
+    Collider* c = self.Get();
+    if (!c || !Live(self) || !Live(other)) return;
+    Rigidbody* body = c->AttachedRigidbody();
+    const Ref<GameObject> bodyObject(body && &body->gameObject() != &c->gameObject() ? &body->gameObject() : nullptr);
+    Notify(c->gameObject(), self, other, hook);
     if (bodyObject) Notify(*bodyObject, self, other, hook);
 }
 
@@ -63,23 +66,27 @@ void EventQueue::Deliver() {
         const Ref<GameObject> alive(&go);
         for (size_t i = 0; i < go.Components().size(); ++i) {
             if (!alive || !Live(go)) break;
-            Component& c = *go.Components()[i];
-            if (c.Enabled()) c.OnJointBreak(b.force);
+            if (Component* c = go.Components()[i].get(); c && c->Enabled()) c->OnJointBreak(b.force);
         }
     }
     for (const Trigger& t : triggers) {
-        NotifySide(t.a, t.b, [&](Component& c) { c.OnTriggerEnter(*t.b); });
-        NotifySide(t.b, t.a, [&](Component& c) { c.OnTriggerEnter(*t.a); });
+        NotifySide(t.a, t.b, [&](Component& c) {
+            if (Collider* other = t.b.Get()) c.OnTriggerEnter(*other);
+        });
+        NotifySide(t.b, t.a, [&](Component& c) {
+            if (Collider* other = t.a.Get()) c.OnTriggerEnter(*other);
+        });
     }
     for (const Contact& k : collisions) {
-        auto describe = [&k](const Ref<Collider>& self, const Ref<Collider>& other, const glm::vec3& normal,
+        auto describe = [&k](const Ref<Collider>& self, const Ref<Collider>& otherRef, const glm::vec3& normal,
                              const glm::vec3& selfVelocity, const glm::vec3& otherVelocity) {
+            Collider* other = otherRef.Get();
             Collision collision;
-            collision.collider = other.Get();
-            collision.rigidbody = other->AttachedRigidbody();
-            collision.gameObject = &other->gameObject();
+            collision.collider = other;
+            collision.rigidbody = other ? other->AttachedRigidbody() : nullptr;
+            collision.gameObject = other ? &other->gameObject() : nullptr;
             collision.relativeVelocity = otherVelocity - selfVelocity;
-            collision.contacts.push_back({k.point, normal, k.separation, self.Get(), other.Get()});
+            collision.contacts.push_back({k.point, normal, k.separation, self.Get(), other});
             return collision;
         };
         if (Live(k.a) && Live(k.b)) {

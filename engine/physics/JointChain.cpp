@@ -1,5 +1,6 @@
 #include "engine/physics/JointChain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
@@ -12,7 +13,11 @@ namespace engine {
 
 namespace {
 constexpr int kMaxRows = 6;
+constexpr int kMaxProjections = 4;
+// Anchors closer than this (and frames turned less than this many radians apart) hold exactly enough.
+constexpr double kPositionTolerance = 1e-5;
 using Block = double[kMaxRows][kMaxRows];
+using Rows3 = double[kMaxRows][3];
 
 // The inverse mass matrix of one body as the solver sees it: frozen axes have none.
 struct InverseMass {
@@ -36,6 +41,8 @@ InverseMass InverseMassOf(const btRigidBody& body) {
     return w;
 }
 
+double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
 bool Cholesky(Block& a, int n) {
     for (int j = 0; j < n; ++j) {
         double d = a[j][j];
@@ -52,12 +59,16 @@ bool Cholesky(Block& a, int n) {
     return true;
 }
 
-void CholeskySolve(const Block& l, int n, double* x) {
+// x = L^-1 x and x = L^-T x for a lower-triangular L.
+void ForwardSolve(const Block& l, int n, double* x) {
     for (int i = 0; i < n; ++i) {
         double s = x[i];
         for (int k = 0; k < i; ++k) s -= l[i][k] * x[k];
         x[i] = s / l[i][i];
     }
+}
+
+void BackwardSolve(const Block& l, int n, double* x) {
     for (int i = n - 1; i >= 0; --i) {
         double s = x[i];
         for (int k = i + 1; k < n; ++k) s -= l[k][i] * x[k];
@@ -67,24 +78,36 @@ void CholeskySolve(const Block& l, int n, double* x) {
 
 }  // namespace
 
-// One joint of the chain in the current substep: its Jacobian rows for each of its two bodies (linear and
-// angular parts), its blocks in the block-tridiagonal system and the solution.
+// What one solve changes on one body.
+struct JointChain::BodyDelta {
+    btRigidBody* body;
+    double linear[3];
+    double angular[3];
+};
+
+// One joint of the chain in the current substep. Its rows are the anchor of body A minus that of body B
+// (three), then for a fixed joint the turn of A's frame relative to B's (three more). Per side s the
+// Jacobian is [sign I, -sign [arm]x] on the anchor rows and [0, sign I] on the turn rows, so only the
+// angular parts are stored, with their products by the side's inverse inertia.
 struct JointChain::Row {
     Joint* joint = nullptr;
     btGeneric6DofSpring2Constraint* constraint = nullptr;
     int rows = 3;
     btRigidBody* body[2] = {nullptr, nullptr};
     int bodyIndex[2] = {-1, -1};
+    double sign[2] = {1, -1};
     InverseMass mass[2];
-    double jl[2][kMaxRows][3] = {};
-    double ja[2][kMaxRows][3] = {};
+    Rows3 angular[2] = {};
+    Rows3 weighted[2] = {};
     // Side of this row and of the previous row that share a body, or -1 when the two are not coupled.
     int sharedSide = -1;
     int previousSide = -1;
-    Block diagonal = {};
+    Block diagonal = {};  // lower triangle
     Block coupling = {};  // rows of this joint by rows of the previous one
-    Block factor = {};    // Cholesky factor of the eliminated diagonal
+    Block reduced = {};   // the coupling times the inverse transposed factor of the previous row
+    Block factor = {};    // Cholesky factor of the diagonal, less what elimination took off
     double rhs[kMaxRows] = {};
+    double z[kMaxRows] = {};
     double x[kMaxRows] = {};
 };
 
@@ -96,8 +119,9 @@ JointChain::~JointChain() {
 
 void JointChain::SetJoints(std::vector<Ref<Joint>> joints) { joints_ = std::move(joints); }
 
-bool JointChain::Prepare() {
-    rows_.clear();
+bool JointChain::Prepare(bool positions) {
+    count_ = 0;
+    deltas_.clear();
     bool coupled = false;
     for (const Ref<Joint>& ref : joints_) {
         Joint* joint = ref.Get();
@@ -106,207 +130,179 @@ bool JointChain::Prepare() {
             continue;
         }
         btGeneric6DofSpring2Constraint& c = *joint->constraint_;
-        Row& r = rows_.emplace_back();
+        // Rows are reused from step to step; every field read later is set here.
+        if (count_ == rows_.size()) rows_.emplace_back();
+        Row& r = rows_[count_];
         r.joint = joint;
         r.constraint = &c;
         r.rows = joint->AngularLocked() ? 6 : 3;
         r.body[0] = &c.getRigidBodyA();
         r.body[1] = &c.getRigidBodyB();
-        const btVector3 pivot[2] = {r.body[0]->getCenterOfMassTransform() * c.getFrameOffsetA().getOrigin(),
-                                    r.body[1]->getCenterOfMassTransform() * c.getFrameOffsetB().getOrigin()};
+        r.sharedSide = r.previousSide = -1;
+        const btTransform frame[2] = {r.body[0]->getCenterOfMassTransform() * c.getFrameOffsetA(),
+                                      r.body[1]->getCenterOfMassTransform() * c.getFrameOffsetB()};
         for (int s = 0; s < 2; ++s) {
             r.mass[s] = InverseMassOf(*r.body[s]);
-            const btVector3 arm = pivot[s] - r.body[s]->getCenterOfMassPosition();
-            const double sign = s == 0 ? 1.0 : -1.0;
-            // Rows: pivot A - pivot B, then (for a fixed joint) rotation of A relative to B.
-            const double cross[3][3] = {{0, -arm.z(), arm.y()}, {arm.z(), 0, -arm.x()}, {-arm.y(), arm.x(), 0}};
+            const btVector3 arm = frame[s].getOrigin() - r.body[s]->getCenterOfMassPosition();
+            const double sign = r.sign[s];
+            const double x = static_cast<double>(arm.x()), y = static_cast<double>(arm.y()),
+                         z = static_cast<double>(arm.z());
+            const double cross[3][3] = {{0, -z, y}, {z, 0, -x}, {-y, x, 0}};
             for (int i = 0; i < 3; ++i) {
                 for (int j = 0; j < 3; ++j) {
-                    r.jl[s][i][j] = i == j ? sign : 0;
-                    r.ja[s][i][j] = -sign * cross[i][j];
-                    if (r.rows == 6) {
-                        r.jl[s][3 + i][j] = 0;
-                        r.ja[s][3 + i][j] = i == j ? sign : 0;
-                    }
+                    r.angular[s][i][j] = -sign * cross[i][j];
+                    if (r.rows == 6) r.angular[s][3 + i][j] = i == j ? sign : 0;
+                }
+            }
+            for (int i = 0; i < r.rows; ++i) {
+                for (int a = 0; a < 3; ++a) {
+                    r.weighted[s][i][a] = r.angular[s][i][0] * r.mass[s].angular[0][a] +
+                                          r.angular[s][i][1] * r.mass[s].angular[1][a] +
+                                          r.angular[s][i][2] * r.mass[s].angular[2][a];
                 }
             }
         }
         if (!r.mass[0].any && !r.mass[1].any) {
-            rows_.pop_back();
             coupled = false;
             continue;
         }
-        if (coupled) {
-            const Row& p = rows_[rows_.size() - 2];
-            for (int s = 0; s < 2 && r.sharedSide < 0; ++s) {
-                for (int t = 0; t < 2; ++t) {
-                    if (r.body[s] == p.body[t] && r.mass[s].any) {
-                        r.sharedSide = s;
-                        r.previousSide = t;
-                        break;
-                    }
-                }
-            }
-        }
-        coupled = true;
-    }
-    return !rows_.empty();
-}
-
-void JointChain::Solve(bool positions) {
-    const size_t n = rows_.size();
-    // Diagonal blocks J W J^T, couplings through the shared body, and the right-hand side.
-    for (size_t k = 0; k < n; ++k) {
-        Row& r = rows_[k];
-        const int m = r.rows;
-        for (int i = 0; i < m; ++i) {
-            r.rhs[i] = 0;
-            for (int j = 0; j < kMaxRows; ++j) r.diagonal[i][j] = 0, r.coupling[i][j] = 0;
-        }
-        for (int s = 0; s < 2; ++s) {
-            const InverseMass& w = r.mass[s];
-            if (!w.any) continue;
-            for (int i = 0; i < m; ++i) {
-                double t[3];
-                for (int a = 0; a < 3; ++a) {
-                    t[a] = 0;
-                    for (int b = 0; b < 3; ++b) t[a] += r.ja[s][i][b] * w.angular[b][a];
-                }
-                for (int j = 0; j < m; ++j) {
-                    double v = 0;
-                    for (int a = 0; a < 3; ++a) v += r.jl[s][i][a] * w.linear[a] * r.jl[s][j][a] + t[a] * r.ja[s][j][a];
-                    r.diagonal[i][j] += v;
-                }
-            }
-        }
+        // The right-hand side: minus the joint's velocity error, or minus its position error.
+        for (int i = 0; i < r.rows; ++i) r.rhs[i] = 0;
         if (!positions) {
             for (int s = 0; s < 2; ++s) {
                 const btVector3& v = r.body[s]->getLinearVelocity();
-                const btVector3& om = r.body[s]->getAngularVelocity();
-                for (int i = 0; i < m; ++i) {
-                    double e = 0;
-                    for (int a = 0; a < 3; ++a) e += r.jl[s][i][a] * static_cast<double>(v[a]) + r.ja[s][i][a] * static_cast<double>(om[a]);
-                    r.rhs[i] -= e;
+                const btVector3& w = r.body[s]->getAngularVelocity();
+                const double om[3] = {static_cast<double>(w.x()), static_cast<double>(w.y()), static_cast<double>(w.z())};
+                for (int i = 0; i < r.rows; ++i) {
+                    const double linear = i < 3 ? r.sign[s] * static_cast<double>(v[i]) : 0.0;
+                    r.rhs[i] -= linear + Dot3(r.angular[s][i], om);
                 }
             }
         } else {
-            const btTransform a = r.body[0]->getCenterOfMassTransform() * r.constraint->getFrameOffsetA();
-            const btTransform b = r.body[1]->getCenterOfMassTransform() * r.constraint->getFrameOffsetB();
-            const btVector3 gap = a.getOrigin() - b.getOrigin();
+            const btVector3 gap = frame[0].getOrigin() - frame[1].getOrigin();
             for (int i = 0; i < 3; ++i) r.rhs[i] = -static_cast<double>(gap[i]);
-            if (m == 6) {
-                btQuaternion q = a.getRotation() * b.getRotation().inverse();
+            if (r.rows == 6) {
+                btQuaternion q = frame[0].getRotation() * frame[1].getRotation().inverse();
                 if (q.w() < 0) q = -q;
                 for (int i = 0; i < 3; ++i) r.rhs[3 + i] = -2.0 * static_cast<double>(q[i]);
             }
         }
-        if (k > 0 && r.sharedSide >= 0) {
-            const Row& p = rows_[k - 1];
-            const InverseMass& w = r.mass[r.sharedSide];
-            for (int i = 0; i < m; ++i) {
-                double t[3];
-                for (int a = 0; a < 3; ++a) {
-                    t[a] = 0;
-                    for (int b = 0; b < 3; ++b) t[a] += r.ja[r.sharedSide][i][b] * w.angular[b][a];
-                }
-                for (int j = 0; j < p.rows; ++j) {
-                    double v = 0;
-                    for (int a = 0; a < 3; ++a) {
-                        v += r.jl[r.sharedSide][i][a] * w.linear[a] * p.jl[r.previousSide][j][a] + t[a] * p.ja[r.previousSide][j][a];
-                    }
-                    r.coupling[i][j] = v;
+        const Row* p = coupled ? &rows_[count_ - 1] : nullptr;
+        for (int s = 0; s < 2; ++s) {
+            r.bodyIndex[s] = -1;
+            if (!r.mass[s].any) continue;
+            for (int t = 0; p && t < 2; ++t) {
+                if (r.body[s] == p->body[t]) {
+                    r.sharedSide = s;
+                    r.previousSide = t;
+                    r.bodyIndex[s] = p->bodyIndex[t];
                 }
             }
+            if (r.bodyIndex[s] < 0) {
+                r.bodyIndex[s] = static_cast<int>(deltas_.size());
+                deltas_.push_back({r.body[s], {0, 0, 0}, {0, 0, 0}});
+            }
         }
+        ++count_;
+        coupled = true;
     }
-    // Block Thomas elimination, then back substitution.
+    return count_ > 0;
+}
+
+void JointChain::Solve(bool positions) {
+    const size_t n = count_;
+    // Block Cholesky factorisation of the block-tridiagonal system J W J^T with forward substitution.
     for (size_t k = 0; k < n; ++k) {
         Row& r = rows_[k];
         const int m = r.rows;
+        for (int i = 0; i < m; ++i) {
+            for (int j = 0; j <= i; ++j) {
+                double v = 0;
+                for (int s = 0; s < 2; ++s) {
+                    if (!r.mass[s].any) continue;
+                    v += Dot3(r.weighted[s][i], r.angular[s][j]);
+                    if (i == j && i < 3) v += r.mass[s].linear[i];
+                }
+                r.factor[i][j] = v;
+            }
+            r.z[i] = r.rhs[i];
+        }
         if (k > 0 && r.sharedSide >= 0) {
             const Row& p = rows_[k - 1];
+            const int s = r.sharedSide, t = r.previousSide;
+            const double signs = r.sign[s] * p.sign[t];
             for (int i = 0; i < m; ++i) {
-                double y[kMaxRows];
-                for (int j = 0; j < p.rows; ++j) y[j] = r.coupling[i][j];
-                CholeskySolve(p.factor, p.rows, y);
-                for (int j = 0; j < m; ++j) {
-                    double s = 0;
-                    for (int q = 0; q < p.rows; ++q) s += r.coupling[j][q] * y[q];
-                    r.diagonal[i][j] -= s;
+                for (int j = 0; j < p.rows; ++j) {
+                    double v = Dot3(r.weighted[s][i], p.angular[t][j]);
+                    if (i == j && i < 3) v += signs * r.mass[s].linear[i];
+                    r.reduced[i][j] = v;
                 }
-                double s = 0;
-                for (int q = 0; q < p.rows; ++q) s += y[q] * p.rhs[q];
-                r.rhs[i] -= s;
+                ForwardSolve(p.factor, p.rows, r.reduced[i]);
             }
-        }
-        for (int i = 0; i < m; ++i) {
-            for (int j = 0; j < m; ++j) r.factor[i][j] = r.diagonal[i][j];
+            for (int i = 0; i < m; ++i) {
+                for (int j = 0; j <= i; ++j) {
+                    double v = 0;
+                    for (int q = 0; q < p.rows; ++q) v += r.reduced[i][q] * r.reduced[j][q];
+                    r.factor[i][j] -= v;
+                }
+                double v = 0;
+                for (int q = 0; q < p.rows; ++q) v += r.reduced[i][q] * p.z[q];
+                r.z[i] -= v;
+            }
         }
         if (!Cholesky(r.factor, m)) {
-            // A degenerate joint (both ends unable to move along some row): leave it to the iterative solver.
+            // A degenerate joint (neither side can move along some row): left to the iterative solver.
             for (int i = 0; i < m; ++i) {
-                for (int j = 0; j < m; ++j) r.factor[i][j] = i == j ? 1e6 : 0;
-                r.rhs[i] = 0;
+                for (int j = 0; j < m; ++j) r.factor[i][j] = i == j ? 1.0 : 0.0;
+                r.z[i] = 0;
             }
+            r.sharedSide = -1;
         }
+        ForwardSolve(r.factor, m, r.z);
     }
     for (size_t k = n; k-- > 0;) {
         Row& r = rows_[k];
-        const int m = r.rows;
-        double y[kMaxRows];
-        for (int i = 0; i < m; ++i) y[i] = r.rhs[i];
+        for (int i = 0; i < r.rows; ++i) r.x[i] = r.z[i];
         if (k + 1 < n && rows_[k + 1].sharedSide >= 0) {
             const Row& next = rows_[k + 1];
-            for (int i = 0; i < m; ++i) {
-                double s = 0;
-                for (int q = 0; q < next.rows; ++q) s += next.coupling[q][i] * next.x[q];
-                y[i] -= s;
+            for (int i = 0; i < r.rows; ++i) {
+                double v = 0;
+                for (int q = 0; q < next.rows; ++q) v += next.reduced[q][i] * next.x[q];
+                r.x[i] -= v;
             }
         }
-        CholeskySolve(r.factor, m, y);
-        for (int i = 0; i < m; ++i) r.x[i] = y[i];
+        BackwardSolve(r.factor, r.rows, r.x);
     }
     // Each body's change is summed over its joints before it is applied: the impulses of a taut chain are
     // large and cancel almost exactly, and applying them one by one to a rotation would not.
-    struct Delta {
-        btRigidBody* body;
-        double linear[3];
-        double angular[3];
-    };
-    std::vector<Delta> deltas;
-    deltas.reserve(n + 1);
-    for (Row& r : rows_) {
-        btVector3 ownLinear(0, 0, 0), ownAngular(0, 0, 0);
+    for (BodyDelta& d : deltas_) {
+        for (int a = 0; a < 3; ++a) d.linear[a] = d.angular[a] = 0;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        Row& r = rows_[k];
         for (int s = 0; s < 2; ++s) {
-            double pl[3] = {0, 0, 0}, pa[3] = {0, 0, 0};
-            for (int i = 0; i < r.rows; ++i) {
-                for (int a = 0; a < 3; ++a) {
-                    pl[a] += r.jl[s][i][a] * r.x[i];
-                    pa[a] += r.ja[s][i][a] * r.x[i];
-                }
+            double impulse[3], turn[3];
+            for (int a = 0; a < 3; ++a) {
+                impulse[a] = r.sign[s] * r.x[a];
+                turn[a] = 0;
+                for (int i = 0; i < r.rows; ++i) turn[a] += r.angular[s][i][a] * r.x[i];
             }
             if (s == 0 && !positions) {
-                ownLinear = btVector3(static_cast<btScalar>(pl[0]), static_cast<btScalar>(pl[1]), static_cast<btScalar>(pl[2]));
-                ownAngular = btVector3(static_cast<btScalar>(pa[0]), static_cast<btScalar>(pa[1]), static_cast<btScalar>(pa[2]));
+                r.joint->chainLinear_ += btVector3(static_cast<btScalar>(impulse[0]), static_cast<btScalar>(impulse[1]),
+                                                   static_cast<btScalar>(impulse[2]));
+                r.joint->chainAngular_ += btVector3(static_cast<btScalar>(turn[0]), static_cast<btScalar>(turn[1]),
+                                                    static_cast<btScalar>(turn[2]));
             }
             const InverseMass& w = r.mass[s];
             if (!w.any) continue;
-            Delta* d = nullptr;
-            for (Delta& e : deltas) {
-                if (e.body == r.body[s]) d = &e;
-            }
-            if (!d) d = &deltas.emplace_back(Delta{r.body[s], {0, 0, 0}, {0, 0, 0}});
+            BodyDelta& d = deltas_[static_cast<size_t>(r.bodyIndex[s])];
             for (int a = 0; a < 3; ++a) {
-                d->linear[a] += w.linear[a] * pl[a];
-                for (int b = 0; b < 3; ++b) d->angular[a] += w.angular[a][b] * pa[b];
+                d.linear[a] += w.linear[a] * impulse[a];
+                d.angular[a] += Dot3(w.angular[a], turn);
             }
-        }
-        if (!positions) {
-            r.joint->chainLinear_ += ownLinear;
-            r.joint->chainAngular_ += ownAngular;
         }
     }
-    for (const Delta& d : deltas) {
+    for (const BodyDelta& d : deltas_) {
         const btVector3 dv(static_cast<btScalar>(d.linear[0]), static_cast<btScalar>(d.linear[1]),
                            static_cast<btScalar>(d.linear[2]));
         const btVector3 dw(static_cast<btScalar>(d.angular[0]), static_cast<btScalar>(d.angular[1]),
@@ -327,11 +323,34 @@ void JointChain::Solve(bool positions) {
 }
 
 void JointChain::SolveVelocities() {
-    if (Prepare()) Solve(false);
+    if (Prepare(false)) Solve(false);
+}
+
+double JointChain::PositionError() const {
+    double worst = 0;
+    for (const Ref<Joint>& ref : joints_) {
+        const Joint* joint = ref.Get();
+        if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked()) continue;
+        const btGeneric6DofSpring2Constraint& c = *joint->constraint_;
+        const btTransform a = c.getRigidBodyA().getCenterOfMassTransform() * c.getFrameOffsetA();
+        const btTransform b = c.getRigidBodyB().getCenterOfMassTransform() * c.getFrameOffsetB();
+        const btVector3 gap = (a.getOrigin() - b.getOrigin()).absolute();
+        worst = std::max(worst, static_cast<double>(std::max({gap.x(), gap.y(), gap.z()})));
+        if (joint->AngularLocked()) {
+            btQuaternion q = a.getRotation() * b.getRotation().inverse();
+            if (q.w() < 0) q = -q;
+            worst = std::max(worst, 2.0 * static_cast<double>(std::max({std::abs(q.x()), std::abs(q.y()), std::abs(q.z())})));
+        }
+    }
+    return worst;
 }
 
 void JointChain::ProjectPositions() {
-    if (Prepare()) Solve(true);
+    // Newton steps on the joint positions: a bent, taut chain needs a few before the anchors meet exactly.
+    for (int i = 0; i < kMaxProjections; ++i) {
+        if (PositionError() < kPositionTolerance || !Prepare(true)) return;
+        Solve(true);
+    }
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ class PhysicsWorld;
 // A path of joints, each sharing a body with the next (a rope: anchor - link - link - ... - end), that
 // the physics solves directly after Bullet's iterative solver in every substep: the velocities at all
 // anchors are made to agree exactly (one block-tridiagonal solve, linear in the number of joints), and
-// after integration the positions are projected back onto the joints (one Newton step of the same
-// system). A chain therefore holds together under heavy loads with few solver iterations.
+// after integration the positions are projected back onto the joints (Newton steps of the same system
+// until the anchors meet, at most four). A chain therefore holds together under heavy loads with few solver iterations.
 // Joints that hold all linear axes take part (a FixedJoint also holds its rotation); a missing, broken or
 // other joint splits the chain there. Lives as long as its owner keeps it; unregisters when destroyed.
 class JointChain {
@@ -29,15 +29,21 @@ public:
 private:
     friend class PhysicsWorld;
     struct Row;
+    struct BodyDelta;
     void SolveVelocities();
     void ProjectPositions();
-    // Gathers the live point joints and their Jacobians; false when nothing is to be solved.
-    bool Prepare();
+    // Gathers the live point joints, their Jacobians and errors (velocity or position); false when
+    // nothing is to be solved.
+    bool Prepare(bool positions);
     void Solve(bool positions);
+    // The largest anchor gap (or frame turn, for fixed joints) of the chain's joints, per axis.
+    double PositionError() const;
 
     PhysicsWorld* physics_;
     std::vector<Ref<Joint>> joints_;
-    std::vector<Row> rows_;
+    std::vector<Row> rows_;  // the first count_ are in use
+    size_t count_ = 0;
+    std::vector<BodyDelta> deltas_;
 };
 
 }  // namespace engine

@@ -22,13 +22,21 @@ constexpr btScalar kTouchDistance = btScalar(1e-4);
 // Conservative advancement creeps towards a grazing contact; beyond this many steps the shapes are taken
 // to pass each other.
 constexpr int kMaxAdvancements = 96;
+// How much larger than its swept box a trigger's leaf in the tree may be before it is refitted.
+constexpr btScalar kLeafMargin = btScalar(0.05);
 // Static colliders are Bullet objects tagged with this user index (bodies use 1).
 constexpr int kStaticTag = 2;
 
 
+// Triggers whose layer is in `layers` (all bits: every trigger).
 struct LeafCollector : btDbvt::ICollide {
     std::vector<Collider*>* out = nullptr;
-    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<Collider*>(leaf->data)); }
+    uint32_t layers = ~0u;
+    void Process(const btDbvtNode* leaf) override {
+        auto* c = static_cast<Collider*>(leaf->data);
+        if (LayerMask::Bit(LayerOf(*c)) & layers) out->push_back(c);
+    }
+    static int LayerOf(const Collider& c);
 };
 
 struct StaticCollector : btBroadphaseAabbCallback {
@@ -41,7 +49,11 @@ struct StaticCollector : btBroadphaseAabbCallback {
 };
 }  // namespace
 
+int LeafCollector::LayerOf(const Collider& c) { return TriggerTracker::LayerOf(c); }
+
 TriggerTracker::TriggerTracker(PhysicsWorld& physics) : physics_(physics) {}
+
+int TriggerTracker::LayerOf(const Collider& c) { return c.layer_; }
 
 TriggerTracker::~TriggerTracker() { tree_.clear(); }
 
@@ -134,31 +146,51 @@ bool TriggerTracker::TouchDuringMotion(const btConvexShape& a, const btTransform
 }
 
 void TriggerTracker::Consider(Collider& a, Collider& b) {
-    if (&a == &b) return;
+    if (&a == &b || (a.attached_ && a.attached_ == b.attached_)) return;
+    if (!physics_.settings_.LayersCollide(a.layer_, b.layer_)) return;
     candidates_.emplace_back(a.serial_ < b.serial_ ? &a : &b, a.serial_ < b.serial_ ? &b : &a);
 }
 
 void TriggerTracker::Detect(const std::vector<Collider*>& colliders,
                             std::vector<std::pair<Collider*, Collider*>>& entered) {
     candidates_.clear();
-    for (Collider* c : colliders) {
-        if (c->triggerSlot_ < 0) continue;
-        btDbvtVolume volume = SweptVolume(*c);
-        tree_.update(leaves_[static_cast<size_t>(c->triggerSlot_)], volume);
+    // Layers that have triggers, and layers that have static solids: most colliders can skip a query.
+    uint32_t triggerLayers = 0, staticLayers = 0;
+    for (const Collider* c : colliders) {
+        if (c->triggerSlot_ >= 0) triggerLayers |= LayerMask::Bit(c->layer_);
+        else if (c->static_) staticLayers |= LayerMask::Bit(c->layer_);
     }
-    std::vector<Collider*> found;
+    volumes_.resize(colliders.size());
+    std::vector<Collider*>& found = found_;
     LeafCollector leaves;
     leaves.out = &found;
     StaticCollector statics;
     statics.out = &found;
-    for (Collider* c : colliders) {
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
+        if (c->triggerSlot_ < 0) continue;
+        volumes_[i] = SweptVolume(*c);
+        // Leaves are kept a little larger than needed, so most steps leave the tree alone.
+        btDbvtVolume fitted = volumes_[i];
+        tree_.update(leaves_[static_cast<size_t>(c->triggerSlot_)], fitted, kLeafMargin);
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
         const bool moving = c->attached_ && c->attached_->Simulated();
         if (!moving) continue;
-        const btDbvtVolume volume = SweptVolume(*c);
-        found.clear();
-        tree_.collideTV(tree_.m_root, volume, leaves);
-        for (Collider* t : found) Consider(*t, *c);
-        if (c->triggerSlot_ >= 0) {
+        const uint32_t touches = physics_.settings_.CollisionMask(c->layer_).bits;
+        const bool queryTriggers = (touches & triggerLayers) != 0;
+        const bool queryStatics = c->triggerSlot_ >= 0 && (touches & staticLayers) != 0;
+        if (!queryTriggers && !queryStatics) continue;
+        if (c->triggerSlot_ < 0) volumes_[i] = SweptVolume(*c);
+        const btDbvtVolume& volume = volumes_[i];
+        if (queryTriggers) {
+            found.clear();
+            leaves.layers = touches;
+            tree_.collideTV(tree_.m_root, volume, leaves);
+            for (Collider* t : found) Consider(*t, *c);
+        }
+        if (queryStatics) {
             found.clear();
             physics_.bullet_->broadphase.aabbTest(volume.Mins(), volume.Maxs(), statics);
             for (Collider* s : found) Consider(*c, *s);
@@ -190,12 +222,12 @@ Collider* TriggerTracker::RayTest(const btVector3& from, const btVector3& to, ui
     std::vector<Collider*> found;
     LeafCollector leaves;
     leaves.out = &found;
+    leaves.layers = layers;
     btDbvt::rayTest(tree_.m_root, from, to, leaves);
     Collider* best = nullptr;
     const btTransform rayFrom(btQuaternion::getIdentity(), from);
     const btTransform rayTo(btQuaternion::getIdentity(), to);
     for (Collider* c : found) {
-        if ((LayerMask::Bit(c->layer_) & layers) == 0) continue;
         btCollisionObject probe;
         probe.setCollisionShape(c->shape_.get());
         probe.setWorldTransform(c->end_);

@@ -47,6 +47,8 @@ public:
     bool TouchDuringMotion(const btConvexShape& a, const btTransform& a0, const btTransform& a1,
                            const btConvexShape& b, const btTransform& b0, const btTransform& b1);
 
+    static int LayerOf(const Collider& c);
+
 private:
     struct PairHash {
         size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
@@ -68,6 +70,8 @@ private:
     PairSet touching_;
     PairSet now_;
     std::vector<std::pair<Collider*, Collider*>> candidates_;
+    std::vector<btDbvtVolume> volumes_;  // swept boxes of this step, by collider index
+    std::vector<Collider*> found_;
 };
 
 }  // namespace engine
