@@ -5,12 +5,19 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelShower.h"
+#include "game/gameplay/Ammunition.h"
+#include "game/gameplay/Arrow.h"
+#include "game/gameplay/Bomb.h"
 #include "game/gameplay/BubblesManager.h"
+#include "game/gameplay/GunManager.h"
+#include "game/gameplay/Hammer.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageManager.h"
 #include "game/gameplay/InputHandler.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/SavedHostagesManager.h"
+#include "game/gameplay/Shuriken.h"
+#include "game/gameplay/TrajectoryRenderer.h"
 #include "game/meta/ChestScreen.h"
 #include "game/meta/Key.h"
 #include "game/meta/KeyManager.h"
@@ -32,12 +39,19 @@ void RegisterGameCoreTypes() {
     TypeRegistry::Register<Level>();
     TypeRegistry::Register<LevelShower>();
 
+    TypeRegistry::Register<Ammunition>();
+    TypeRegistry::Register<Arrow>();
+    TypeRegistry::Register<Bomb>();
     TypeRegistry::Register<BubblesManager>();
+    TypeRegistry::Register<GunManager>();
+    TypeRegistry::Register<Hammer>();
     TypeRegistry::Register<Hostage>();
     TypeRegistry::Register<HostageManager>();
     TypeRegistry::Register<InputHandler>();
     TypeRegistry::Register<Player>();
     TypeRegistry::Register<SavedHostagesManager>();
+    TypeRegistry::Register<Shuriken>();
+    TypeRegistry::Register<TrajectoryRenderer>();
 
     TypeRegistry::Register<ChestScreen>();
     TypeRegistry::Register<Key>();

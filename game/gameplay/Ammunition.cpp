@@ -1,0 +1,69 @@
+#include "game/gameplay/Ammunition.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeDefinition.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/meta/CustomizationManager.h"
+#include "game/meta/FindSetup.h"
+
+namespace game {
+
+ENGINE_DEFINE_TYPE(Ammunition)
+
+void Ammunition::DeclareFields(engine::FieldList<Ammunition>& f) {
+    f("customAmmunitionSetups", &Ammunition::customAmmunitionSetups)("shootPos", &Ammunition::shootPos);
+}
+
+void Ammunition::Start() {
+    const CustomizationManager* customization = CustomizationManager::Instance();
+    const auto type = customization ? customization->AmmunitionType() : Enums::Customization::AmmunitionType::Arrow;
+    customAmmunitionSetup = FindSetup(customAmmunitionSetups, &game::CustomAmmunitionSetup::AmmunitionType, type);
+    if (!customAmmunitionSetup) {
+        engine::Log::Error("Ammunition on \"{}\": no setup for ammunition type {}", gameObject().Name(),
+                           static_cast<int>(type));
+        return;
+    }
+    for (const engine::Ref<engine::GameObject>& item : customAmmunitionSetup->OtherItems) {
+        if (item) item->SetActive(true);
+    }
+    shootPos = customAmmunitionSetup->ShootPos;
+}
+
+engine::Transform* Ammunition::ShootPos() const {
+    return shootPos ? &shootPos->transform() : &transform();
+}
+
+engine::GameObject* Ammunition::Shoot(const glm::vec3& direction) {
+    if (!customAmmunitionSetup || !customAmmunitionSetup->AmmunitionPrefab) {
+        engine::Log::Error("Ammunition on \"{}\": no projectile to shoot", gameObject().Name());
+        return nullptr;
+    }
+    speed = direction * power;
+    // Projectiles belong to the live level so that they go with it.
+    engine::Transform* parent = nullptr;
+    if (const LevelManager* levels = LevelManager::Instance(); levels && levels->CurrentLevelContainer()) {
+        parent = &levels->CurrentLevelContainer()->transform();
+    } else if (Level* own = GetComponentInParent<Level>()) {
+        parent = &own->transform();
+    }
+    glm::vec3 position = ShootPos()->Position();
+    engine::GameObject& projectile = world().Instantiate(*customAmmunitionSetup->AmmunitionPrefab, parent);
+    position.z = kFlightZ;
+    projectile.transform().SetPositionAndRotation(position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (engine::Rigidbody* body = projectile.GetComponent<engine::Rigidbody>()) {
+        body->AddForce(speed, engine::ForceMode::VelocityChange);
+    } else {
+        engine::Log::Error("Ammunition on \"{}\": projectile \"{}\" has no Rigidbody", gameObject().Name(),
+                           projectile.Name());
+    }
+    speed = glm::vec3(0.0f);
+    return &projectile;
+}
+
+}  // namespace game
