@@ -57,6 +57,16 @@ protected:
         return events;
     }
 
+    // The X server resizes the window in its own time.
+    template <typename Done>
+    void SettleUntil(Done done) {
+        for (int i = 0; i < 150 && !done(); ++i) {
+            Frame();
+            SDL_Delay(20);
+        }
+        Frame();
+    }
+
     World world;
     Input& input = world.Service<Input>();
     SdlWindow window;
@@ -117,17 +127,13 @@ TEST_F(WindowEventsTest, FocusAndQuitReachTheLoop) {
 
 TEST_F(WindowEventsTest, F11AndAltEnterToggleDesktopFullscreenAndTheWindowedSizeIsKept) {
     Push(Key(SDLK_F11));
-    Frame();
-    SDL_Delay(100);
-    Frame();
+    SettleUntil([&] { return input.ScreenSize().y > 960.0f; });
     EXPECT_TRUE(window.Fullscreen());
     EXPECT_GT(input.ScreenSize().y, 960.0f);  // the whole virtual screen
     EXPECT_EQ(window.Settings().width, 540);
     EXPECT_TRUE(window.Settings().fullscreen);
     Push(Key(SDLK_RETURN, KMOD_LALT));
-    Frame();
-    SDL_Delay(100);
-    Frame();
+    SettleUntil([&] { return input.ScreenSize().y == 960.0f; });
     EXPECT_FALSE(window.Fullscreen());
     Push(Key(SDLK_RETURN));  // Enter alone does nothing
     Frame();
