@@ -37,9 +37,10 @@ btTransform ShapePose(const Collider& c) {
     return PoseOf(t) * btTransform(btQuaternion::getIdentity(), bullet::ToBt(c.Center() * t.LossyScale()));
 }
 
+// Equal up to what single precision keeps through a round trip via a transform (0.01 mm, 0.1 degree).
 bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < btScalar(1e-10) &&
-           std::abs(a.getRotation().dot(b.getRotation())) > btScalar(1.0 - 1e-9);
+           std::abs(a.getRotation().dot(b.getRotation())) > btScalar(1.0f - 1e-6f);
 }
 
 int DepthOf(const Transform& t) {
@@ -237,7 +238,10 @@ Collider* PhysicsWorld::ColliderOf(const void* bulletObject, int childIndex) con
 
 void PhysicsWorld::DetachShape(Collider& c) {
     // Bullet holds the shape by pointer: take it out before it is replaced or freed.
-    if (c.attached_ && c.attached_->compound_ && c.shape_) c.attached_->compound_->removeChildShape(c.shape_.get());
+    if (Rigidbody* body = c.attached_; body && body->compound_ && c.shape_) {
+        body->compound_->removeChildShape(c.shape_.get());
+        if (body->body_->getCollisionShape() == c.shape_.get()) body->body_->setCollisionShape(body->compound_.get());
+    }
     DropStatic(c);
     triggers_->Remove(c);
 }
@@ -411,7 +415,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         body.compound_->addChildShape(body.solids_[i]->local_, body.solids_[i]->shape_.get());
         body.solids_[i]->childIndex_ = static_cast<int>(i);
     }
-    body.body_->setCollisionShape(body.compound_.get());
+    // A lone shape centred on the centre of mass is the body's shape itself: Bullet sweeps only convex
+    // bodies against fast motion (and a compound costs more in every contact test).
+    const bool alone = body.solids_.size() == 1 && SamePose(body.solids_[0]->local_, btTransform::getIdentity());
+    body.body_->setCollisionShape(alone ? static_cast<btCollisionShape*>(body.solids_[0]->shape_.get())
+                                        : body.compound_.get());
     body.dirty_ = false;
     body.depth_ = DepthOf(body.transform());
     AddToBullet(body);
@@ -583,6 +591,7 @@ void PhysicsWorld::BeginSubstep(int index, int count, float h) {
             if (body->force_ != glm::vec3(0.0f)) b.applyCentralForce(bullet::ToBt(body->force_));
             if (body->torque_ != glm::vec3(0.0f)) b.applyTorque(bullet::ToBt(body->torque_));
             body->preVelocity_ = b.getLinearVelocity();
+            body->substepStart_ = b.getWorldTransform();
         }
     }
     for (Joint* j : joints_) {
@@ -598,7 +607,45 @@ void PhysicsWorld::AfterSolve() {
     for (JointChain* chain : chains_) chain->SolveVelocities();
 }
 
+void PhysicsWorld::SweepCompounds() {
+    // Bullet sweeps only convex bodies; bodies of several shapes get the same swept-sphere clamp here.
+    struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+        Sweep(btRigidBody& me, const btVector3& from, const btVector3& to, btOverlappingPairCache& pairs)
+            : ClosestConvexResultCallback(from, to), self(me), cache(pairs) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return other != &self && other->hasContactResponse() &&
+                   ClosestConvexResultCallback::needsCollision(proxy) &&
+                   cache.needsBroadphaseCollision(proxy, self.getBroadphaseHandle()) &&
+                   self.checkCollideWith(other);
+        }
+        btRigidBody& self;
+        btOverlappingPairCache& cache;
+    };
+    for (Rigidbody* body : bodies_) {
+        if (!body->inBullet_ || body->isKinematic || body->solids_.size() < 2) continue;
+        btRigidBody& b = *body->body_;
+        const btScalar threshold = b.getCcdMotionThreshold();
+        const btVector3 from = body->substepStart_.getOrigin();
+        const btVector3 to = b.getWorldTransform().getOrigin();
+        if (threshold <= 0 || (to - from).length2() <= threshold * threshold || !b.getBroadphaseHandle()) continue;
+        Sweep sweep(b, from, to, *bullet_->broadphase.getOverlappingPairCache());
+        sweep.m_collisionFilterGroup = b.getBroadphaseHandle()->m_collisionFilterGroup;
+        sweep.m_collisionFilterMask = b.getBroadphaseHandle()->m_collisionFilterMask;
+        const btSphereShape sphere(b.getCcdSweptSphereRadius());
+        const btTransform start(b.getWorldTransform().getBasis(), from);
+        const btTransform end(b.getWorldTransform().getBasis(), to);
+        bullet_->world.convexSweepTest(&sphere, start, end, sweep);
+        if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1) continue;
+        btTransform clamped = b.getWorldTransform();
+        clamped.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+        b.setWorldTransform(clamped);
+        b.setInterpolationWorldTransform(clamped);
+    }
+}
+
 void PhysicsWorld::AfterSubstep(float h) {
+    SweepCompounds();
     for (JointChain* chain : chains_) chain->ProjectPositions();
     CheckBreaks(h);
     CollectContacts();

@@ -117,6 +117,7 @@ private:
     void AfterSolve();
     void AfterSubstep(float h);
     void CollectContacts();
+    void SweepCompounds();
     void CheckBreaks(float h);
     void WriteBack();
     void MaybeReset();

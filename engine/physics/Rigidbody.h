@@ -131,6 +131,7 @@ private:
     btTransform start_ = btTransform::getIdentity();   // centre-of-mass pose when the step began
     btTransform target_ = btTransform::getIdentity();  // kinematic: where the step ends
     btVector3 preVelocity_{0, 0, 0};                   // linear velocity before the current substep
+    btTransform substepStart_ = btTransform::getIdentity();
     bool sleepRequested_ = false;
 };
 
