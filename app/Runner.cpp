@@ -20,6 +20,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/LevelManager.h"
 
 namespace ropeshot {
 namespace {
@@ -97,9 +98,33 @@ bool Runner::Init() {
         hooks_.locateElement = [this](std::string_view name) { return engine::FindElementScreenCenter(*world_, name); };
     }
     if (!LoadScript()) return Fail("the run does not start: the script is broken");
+    if (!ApplyLevelOverride()) return Fail("the run does not start: the level cannot be played");
 
     engine::InstallSceneLoader(*world_);
     if (!world_->LoadSceneNow(0)) return Fail("the run does not start: the init scene could not be built");
+    return true;
+}
+
+// The level flow loads templates by their path inside the asset folder; --level may name the file either
+// that way or as a path of the file system that leads into the folder.
+bool Runner::ApplyLevelOverride() {
+    game::LevelManager::SetLevelOverride("");
+    if (!options_.level) return true;
+    const std::filesystem::path assets = engine::Paths::AssetDir();
+    std::error_code ec;
+    std::filesystem::path file = *options_.level;
+    if (!std::filesystem::is_regular_file(file, ec) && file.is_relative()) file = assets / file;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        engine::Log::Error("--level {}: no such file", options_.level->string());
+        return false;
+    }
+    const auto inside = std::filesystem::weakly_canonical(file, ec).lexically_relative(
+        std::filesystem::weakly_canonical(assets, ec));
+    if (inside.empty() || *inside.begin() == "..") {
+        engine::Log::Error("--level {}: not a file of the asset folder {}", options_.level->string(), assets.string());
+        return false;
+    }
+    game::LevelManager::SetLevelOverride(inside.generic_string());
     return true;
 }
 
@@ -193,6 +218,7 @@ int Runner::Shutdown() {
     StopCollecting();
     if (initialised_ && options_.report) WriteReport();
     if (initialised_) {
+        game::LevelManager::SetLevelOverride("");
         engine::Log::CloseFile();
         if (options_.dataDir) engine::Paths::ClearOverride();
     }

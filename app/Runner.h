@@ -97,6 +97,7 @@ private:
     void StartCollecting();
     void StopCollecting();
     bool LoadScript();
+    bool ApplyLevelOverride();
     // The drag hook's default: the main camera, or the default view while the scene has none.
     std::optional<glm::vec2> ThroughMainCamera(glm::vec3 point);
     void WriteReport();

@@ -1,5 +1,6 @@
 #include "game/core/LevelManager.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
@@ -73,7 +74,19 @@ void LevelManager::BuildLevel() {
     currentLevelContainer = &copy;
 }
 
+Level* LevelManager::OverrideTemplate() {
+    engine::GameObject* root = world().Service<engine::AssetDatabase>().Template(levelOverride);
+    if (!root) {
+        engine::Log::Error("LevelManager: the level \"{}\" cannot be loaded", levelOverride);
+        return nullptr;
+    }
+    Level* level = root->GetComponent<Level>();
+    if (!level) engine::Log::Error("LevelManager: the level \"{}\" has no Level component at its root", levelOverride);
+    return level;
+}
+
 Level* LevelManager::ChooseTemplate() {
+    if (!levelOverride.empty()) return OverrideTemplate();
     if (debug) {
         const bool inRange = debugLevel >= 0 && debugLevel < static_cast<int>(levels.size());
         Level* chosen = inRange ? levels[static_cast<size_t>(debugLevel)].Get() : nullptr;
@@ -114,7 +127,7 @@ void LevelManager::OnStateChanged() {
             ChangeLevel();
             break;
         case GameState::Complete:
-            if (!debug) StoreLevelNumber();
+            if (!debug && levelOverride.empty()) StoreLevelNumber();
             break;
         case GameState::Game:
         case GameState::Losing: break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +49,11 @@ public:
 
     static LevelManager* Instance() { return instance; }
 
+    // A level template (asset path, "levels/level-03.json") built in place of the lists, as with `debug`:
+    // the index is not stored on entering Complete. Process-wide, for the automation runner; empty clears it.
+    static void SetLevelOverride(std::string_view assetPath) { levelOverride = assetPath; }
+    static const std::string& LevelOverride() { return levelOverride; }
+
     int CurrentLevelNumber() const { return currentLevelNumber; }
     Level* CurrentLevelContainer() const { return currentLevelContainer.Get(); }
 
@@ -69,10 +76,12 @@ private:
     void ReadStoredLevelNumber();
     void BuildLevel();
     Level* ChooseTemplate();
+    Level* OverrideTemplate();
     int RandomPoolIndex();
     void StoreLevelNumber() const;
 
     static inline LevelManager* instance = nullptr;
+    static inline std::string levelOverride;
 
     int currentLevelNumber = 0;
     bool allLevelsCompleted = false;

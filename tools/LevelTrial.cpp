@@ -1,0 +1,158 @@
+#include "tools/LevelTrial.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Runner.h"
+#include "engine/core/Log.h"
+#include "game/core/GameManager.h"
+
+namespace ropeshot::tools {
+namespace {
+
+constexpr float kFrame = 1.0f / 50;
+
+nlohmann::json Point(glm::vec2 p) { return nlohmann::json::array({p.x, p.y}); }
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::trunc);
+    out << text;
+}
+
+}  // namespace
+
+int Outcome::Score() const {
+    if (failed || lost) return -1;
+    return (won ? 10000 : 0) + saves * 100 + cuts * 10;
+}
+
+nlohmann::json ScriptJson(const std::vector<Shot>& shots) {
+    nlohmann::json events = nlohmann::json::array();
+    for (const Shot& s : shots) {
+        events.push_back(
+            {{"t", s.t}, {"drag", {{"from", Point(s.from)}, {"to", Point(s.to)}, {"hold", s.hold}}}});
+    }
+    return {{"events", events}};
+}
+
+Outcome OutcomeOfReport(const nlohmann::json& report, size_t shots) {
+    Outcome o;
+    int medium = 0;
+    for (const auto& e : report.value("events", nlohmann::json::array())) {
+        if (auto state = e.find("state"); state != e.end() && state->is_string()) {
+            if (*state == "Complete") o.won = true;
+            if (*state == "Losing") o.lost = true;
+        }
+        if (auto haptic = e.find("haptic"); haptic != e.end() && haptic->is_string()) {
+            if (*haptic == "light_impact") ++o.cuts;
+            if (*haptic == "medium_impact") ++medium;
+        }
+    }
+    o.saves = std::max(0, medium - static_cast<int>(shots));
+    o.seconds = report.value("sim_seconds", 0.0);
+    return o;
+}
+
+Outcome RunTrial(const TrialSetup& setup, const std::vector<Shot>& shots, int cutsBefore,
+                 const std::string& workerName) {
+    const auto dir = setup.scratch / workerName;
+    std::error_code ec;
+    std::filesystem::remove_all(dir / "data", ec);
+    std::filesystem::create_directories(dir, ec);
+    const auto scriptFile = dir / "script.json";
+    WriteFile(scriptFile, ScriptJson(shots).dump());
+
+    const double lastEnd = shots.empty() ? 0.0 : shots.back().End();
+    RunOptions options;
+    options.headless = true;
+    options.dataDir = dir / "data";
+    options.seed = setup.seed;
+    options.level = setup.level;
+    options.script = scriptFile;
+    options.seconds = lastEnd + setup.settle;
+
+    Outcome outcome;
+    {
+        engine::LogCapture quiet;
+        Runner runner(options);
+        if (!runner.Init()) {
+            outcome.failed = true;
+            return outcome;
+        }
+        bool checkedQuiet = cutsBefore < 0;
+        while (!runner.Finished()) {
+            runner.Frame(kFrame);
+            const game::GameManager* manager = game::GameManager::Instance();
+            const game::GameState state = manager ? manager->CurrentGameState() : game::GameState::Main;
+            if (state == game::GameState::Complete || state == game::GameState::Losing) break;
+            if (!checkedQuiet && runner.Clock() >= lastEnd + setup.quietAfter) {
+                checkedQuiet = true;
+                if (OutcomeOfReport(runner.Report(), shots.size()).cuts <= cutsBefore) break;
+            }
+        }
+        const int code = runner.Shutdown();
+        outcome = OutcomeOfReport(runner.Report(), shots.size());
+        outcome.failed = code != 0;
+    }
+    return outcome;
+}
+
+std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::vector<Shot>>& candidates,
+                               const std::vector<int>& cutsBefore, int workers) {
+    const size_t count = candidates.size();
+    std::vector<Outcome> outcomes(count);
+    workers = std::max(1, std::min(workers, static_cast<int>(count)));
+    std::vector<pid_t> children;
+    for (int w = 0; w < workers; ++w) {
+        std::error_code ec;
+        std::filesystem::create_directories(setup.scratch, ec);
+        std::filesystem::remove(setup.scratch / ("w" + std::to_string(w) + ".txt"), ec);
+    }
+    for (int w = 0; w < workers; ++w) {
+        const pid_t pid = fork();
+        if (pid < 0) break;
+        if (pid > 0) {
+            children.push_back(pid);
+            continue;
+        }
+        // The child: every workers-th candidate, one result line each, then out without the parent's exit work.
+        const std::string name = "w" + std::to_string(w);
+        std::ostringstream lines;
+        for (size_t i = static_cast<size_t>(w); i < count; i += static_cast<size_t>(workers)) {
+            const Outcome o = RunTrial(setup, candidates[i], cutsBefore.empty() ? -1 : cutsBefore[i], name);
+            lines << i << ' ' << o.won << ' ' << o.lost << ' ' << o.failed << ' ' << o.cuts << ' ' << o.saves << ' '
+                  << o.seconds << '\n';
+        }
+        WriteFile(setup.scratch / (name + ".txt"), lines.str());
+        _exit(0);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    std::vector<bool> seen(count, false);
+    for (size_t w = 0; w < children.size(); ++w) {
+        std::ifstream in(setup.scratch / ("w" + std::to_string(w) + ".txt"));
+        size_t i = 0;
+        Outcome o;
+        while (in >> i >> o.won >> o.lost >> o.failed >> o.cuts >> o.saves >> o.seconds) {
+            if (i < count) {
+                outcomes[i] = o;
+                seen[i] = true;
+            }
+        }
+    }
+    // A worker that died (or never started) leaves its candidates failed rather than silently unplayed.
+    for (size_t i = 0; i < count; ++i) {
+        if (!seen[i]) outcomes[i].failed = true;
+    }
+    return outcomes;
+}
+
+}  // namespace ropeshot::tools

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+namespace ropeshot::tools {
+
+// One drag of an input script: pressed at `from` on the aiming plane at time t, released at `to` after
+// `hold` seconds.
+struct Shot {
+    double t = 0;
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};
+    double hold = 0.5;
+
+    double End() const { return t + hold; }
+};
+
+// How a level is played for one trial: always a fresh install, so every trial of the same shots repeats.
+struct TrialSetup {
+    std::filesystem::path level;    // as --level takes it
+    std::filesystem::path scratch;  // data folders and scripts of the trials go below it
+    uint64_t seed = 1;
+    // Game seconds played after the last release before a trial that neither won nor lost is given up.
+    double settle = 4.0;
+    // A trial whose last shot has cut nothing this long after its release is given up early.
+    double quietAfter = 2.0;
+};
+
+struct Outcome {
+    bool won = false;   // a "state": "Complete" event
+    bool lost = false;  // a "state": "Losing" event
+    bool failed = false;  // the run could not start or the script could not be played
+    int cuts = 0;       // rope cuts (light-impact haptics)
+    int saves = 0;      // hostages saved (medium-impact haptics beyond one per shot)
+    double seconds = 0;  // game time the trial ran
+
+    // Higher is closer to a win; lost and failed trials rank below everything.
+    int Score() const;
+};
+
+// {"events": [{"t": .., "drag": {"from": [x, y], "to": [x, y], "hold": s}}, ...]}
+nlohmann::json ScriptJson(const std::vector<Shot>& shots);
+
+// Reads the outcome of a run from its report.
+Outcome OutcomeOfReport(const nlohmann::json& report, size_t shots);
+
+// Plays the level with these shots in-process. `cutsBefore` is what the shots before the last one are known
+// to cut: a last shot that adds none gives the trial up at quietAfter.
+Outcome RunTrial(const TrialSetup& setup, const std::vector<Shot>& shots, int cutsBefore = -1,
+                 const std::string& workerName = "main");
+
+// The same for many candidates, spread over `workers` child processes (a runner is process-wide, so trials
+// run side by side only in processes of their own). Outcomes in the order of the candidates.
+std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::vector<Shot>>& candidates,
+                               const std::vector<int>& cutsBefore, int workers);
+
+}  // namespace ropeshot::tools

@@ -1,0 +1,266 @@
+// ropeshot_solve: finds drags that win a level and writes them as an input script.
+//
+//   ropeshot_solve --level levels/level-03.json --out tests/e2e/levels/level-03.script.json
+//
+// Each trial is a fresh headless install playing the level (--level) with a script of drags. The search
+// runs over the launch direction and drag length on a coarse grid, refines around the trials that came
+// closest (most hostages saved, then most ropes cut, never a lost hostage), and adds further shots after
+// the best few prefixes when one shot is not enough. The winning script is played once more before it is
+// written.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <numbers>
+#include <numeric>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "tools/LevelTrial.h"
+
+namespace {
+
+using ropeshot::tools::Outcome;
+using ropeshot::tools::Shot;
+
+struct SearchOptions {
+    glm::vec2 from{0.0f, 0.0f};
+    double start = 1.0;
+    std::vector<double> gaps{1.5};
+    double hold = 0.5;
+    int maxShots = 3;
+    int beam = 3;
+    int refineTop = 6;
+    double angleStep = 4.0;
+    std::vector<double> lengths{1.0, 1.5, 2.0, 2.5, 3.0};
+    int workers = 1;
+};
+
+double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// A drag that launches towards `angleDegrees` (0 = right, 90 = up) with a drag of `length` units: the
+// projectile flies opposite to the drag.
+Shot MakeShot(const SearchOptions& o, double t, double angleDegrees, double length) {
+    const double a = angleDegrees * std::numbers::pi / 180.0;
+    Shot s;
+    s.t = Round3(t);
+    s.hold = o.hold;
+    s.from = o.from;
+    s.to = {static_cast<float>(Round3(static_cast<double>(o.from.x) - length * std::cos(a))),
+            static_cast<float>(Round3(static_cast<double>(o.from.y) - length * std::sin(a)))};
+    return s;
+}
+
+struct Candidate {
+    std::vector<Shot> shots;
+    double angle = 0;   // of the last shot
+    double length = 0;  // of the last shot
+    int cutsBefore = 0;
+    int prefixScore = 0;  // a candidate counts as progress only above the score of the shots before its last
+    Outcome outcome;
+};
+
+struct Search {
+    ropeshot::tools::TrialSetup setup;
+    SearchOptions options;
+    int trials = 0;
+
+    void Play(std::vector<Candidate>& batch) {
+        std::vector<std::vector<Shot>> shots;
+        std::vector<int> cutsBefore;
+        for (const Candidate& c : batch) {
+            shots.push_back(c.shots);
+            cutsBefore.push_back(c.cutsBefore);
+        }
+        const auto outcomes = ropeshot::tools::RunTrials(setup, shots, cutsBefore, options.workers);
+        for (size_t i = 0; i < batch.size(); ++i) batch[i].outcome = outcomes[i];
+        trials += static_cast<int>(batch.size());
+    }
+
+    // The next shots after `prefix` over the grid of directions, lengths and waits.
+    std::vector<Candidate> Grid(const Candidate* prefix) const {
+        std::vector<Candidate> out;
+        const std::vector<double> waits = prefix ? options.gaps : std::vector<double>{0.0};
+        for (const double wait : waits) {
+            const double t = prefix ? prefix->shots.back().End() + wait : options.start;
+            for (double angle = 0; angle < 360.0 - 1e-9; angle += options.angleStep) {
+                for (const double length : options.lengths) {
+                    Candidate c;
+                    if (prefix) {
+                        c.shots = prefix->shots;
+                        c.cutsBefore = prefix->outcome.cuts;
+                        c.prefixScore = prefix->outcome.Score();
+                    }
+                    c.shots.push_back(MakeShot(options, t, angle, length));
+                    c.angle = angle;
+                    c.length = length;
+                    out.push_back(std::move(c));
+                }
+            }
+        }
+        return out;
+    }
+
+    // A finer grid around the last shot of each of `best`.
+    std::vector<Candidate> Refine(const std::vector<Candidate>& best) const {
+        std::vector<Candidate> out;
+        const double step = options.angleStep / 8.0;
+        for (const Candidate& b : best) {
+            for (int i = -4; i <= 4; ++i) {
+                for (int j = -2; j <= 2; ++j) {
+                    if (i == 0 && j == 0) continue;
+                    const double length = std::clamp(b.length + j * 0.125, 0.2, 3.0);
+                    Candidate c = b;
+                    c.angle = b.angle + i * step;
+                    c.length = length;
+                    c.shots.back() = MakeShot(options, b.shots.back().t, c.angle, length);
+                    out.push_back(std::move(c));
+                }
+            }
+        }
+        return out;
+    }
+};
+
+std::vector<Candidate> Best(std::vector<Candidate> all, size_t count) {
+    std::erase_if(all, [](const Candidate& c) { return c.outcome.Score() <= c.prefixScore; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.outcome.Score() > b.outcome.Score(); });
+    if (all.size() > count) all.resize(count);
+    return all;
+}
+
+const Candidate* FirstWin(const std::vector<Candidate>& all) {
+    for (const Candidate& c : all) {
+        if (c.outcome.won && !c.outcome.lost && !c.outcome.failed) return &c;
+    }
+    return nullptr;
+}
+
+std::optional<Candidate> Solve(Search& search) {
+    std::vector<Candidate> beam{Candidate{}};
+    for (int shot = 1; shot <= search.options.maxShots; ++shot) {
+        std::vector<Candidate> round;
+        for (const Candidate& prefix : beam) {
+            auto grid = search.Grid(shot == 1 ? nullptr : &prefix);
+            round.insert(round.end(), std::make_move_iterator(grid.begin()), std::make_move_iterator(grid.end()));
+        }
+        search.Play(round);
+        if (const Candidate* win = FirstWin(round)) return *win;
+        auto refined = search.Refine(Best(round, static_cast<size_t>(search.options.refineTop)));
+        search.Play(refined);
+        if (const Candidate* win = FirstWin(refined)) return *win;
+
+        round.insert(round.end(), std::make_move_iterator(refined.begin()), std::make_move_iterator(refined.end()));
+        beam = Best(std::move(round), static_cast<size_t>(search.options.beam));
+        std::cout << "shot " << shot << ": " << search.trials << " trials, best score "
+                  << (beam.empty() ? -1 : beam.front().outcome.Score()) << std::endl;
+        if (beam.empty()) break;
+    }
+    return std::nullopt;
+}
+
+std::vector<double> ParseList(const std::string& text) {
+    std::vector<double> values;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) values.push_back(std::stod(item));
+    return values;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Finds drags that win a Ropeshot level and writes them as an input script"};
+    Search search;
+    SearchOptions& o = search.options;
+    std::string level, out, verify, from = "0,0", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
+    std::string scratch = "/tmp/ropeshot-solve-" + std::to_string(getpid());
+    app.add_option("--level", level, "Level template, as ropeshot --level takes it")->required();
+    app.add_option("--out", out, "Where the winning script is written");
+    app.add_option("--verify", verify, "Only play this script and print its outcome");
+    app.add_option("--from", from, "Press point of every drag on the aiming plane, x,y");
+    app.add_option("--start", o.start, "Game seconds of the first drag");
+    app.add_option("--gaps", gaps, "Seconds between a release and the next press, tried in turn");
+    app.add_option("--hold", o.hold, "Seconds each drag is held");
+    app.add_option("--shots", o.maxShots, "Most shots to try");
+    app.add_option("--angle-step", o.angleStep, "Degrees between launch directions of the coarse grid");
+    app.add_option("--lengths", lengths, "Drag lengths of the coarse grid (at most 3 units count)");
+    app.add_option("--beam", o.beam, "Prefixes kept from one shot to the next");
+    app.add_option("--seed", search.setup.seed, "Seed of every trial");
+    app.add_option("--settle", search.setup.settle, "Game seconds after the last release before giving up");
+    app.add_option("--workers", o.workers, "Trial processes side by side")->default_val(
+        std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 2));
+    app.add_option("--scratch", scratch, "Folder for the trials' data");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        const auto xy = ParseList(from);
+        if (xy.size() != 2) throw std::invalid_argument("--from takes x,y");
+        o.from = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+        o.gaps = ParseList(gaps);
+        o.lengths = ParseList(lengths);
+    } catch (const std::exception& e) {
+        std::cerr << "bad list: " << e.what() << "\n";
+        return 2;
+    }
+    search.setup.level = level;
+    search.setup.scratch = scratch;
+
+    if (!verify.empty()) {
+        std::ifstream in(verify);
+        if (!in) {
+            std::cerr << verify << ": cannot read the script\n";
+            return 1;
+        }
+        std::vector<Shot> shots;
+        try {
+            for (const auto& e : nlohmann::json::parse(in).at("events")) {
+                const auto& d = e.at("drag");
+                shots.push_back({e.at("t").get<double>(),
+                                 {d.at("from")[0].get<float>(), d.at("from")[1].get<float>()},
+                                 {d.at("to")[0].get<float>(), d.at("to")[1].get<float>()},
+                                 d.at("hold").get<double>()});
+            }
+        } catch (const std::exception& e) {
+            std::cerr << verify << ": " << e.what() << "\n";
+            return 1;
+        }
+        const Outcome r = ropeshot::tools::RunTrial(search.setup, shots);
+        std::cout << (r.won ? "won" : r.lost ? "lost" : r.failed ? "failed" : "undecided") << ", " << r.cuts
+                  << " cuts, " << r.saves << " saved, " << r.seconds << " s\n";
+        std::filesystem::remove_all(scratch);
+        return r.won ? 0 : 1;
+    }
+
+    const auto solved = Solve(search);
+    if (!solved) {
+        std::cerr << level << ": no winning script found in " << search.trials << " trials\n";
+        std::filesystem::remove_all(scratch);
+        return 1;
+    }
+    const Outcome check = ropeshot::tools::RunTrial(search.setup, solved->shots);
+    std::filesystem::remove_all(scratch);
+    if (!check.won) {
+        std::cerr << level << ": the winning script did not win again (the level does not repeat)\n";
+        return 1;
+    }
+    const std::string text = ropeshot::tools::ScriptJson(solved->shots).dump(2) + "\n";
+    if (out.empty()) {
+        std::cout << text;
+    } else {
+        std::ofstream file(out, std::ios::trunc);
+        file << text;
+        if (!file) {
+            std::cerr << out << ": cannot write the script\n";
+            return 1;
+        }
+    }
+    std::cout << level << ": won with " << solved->shots.size() << " shot(s) after " << search.trials
+              << " trials, in " << check.seconds << " s of play\n";
+    return 0;
+}
