@@ -1,0 +1,279 @@
+import json, os, re
+FILE = lambda t: re.sub(r'(?<!^)([A-Z])', r'-\1', t).lower()
+# Writes the player, projectile and prop templates and their materials under assets/; edit here and rerun.
+A = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+def write(path, obj):
+    full = os.path.join(A, path); os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f: json.dump(obj, f, indent=1); f.write("\n")
+
+MATS = {
+ "wood": "#A0673A", "wood-dark": "#6F4424", "steel": "#8D99AE", "steel-dark": "#495057", "white": "#F8F9FA",
+ "red": "#D62828", "green": "#2F9E44", "green-dark": "#1B5E20", "gold": "#F4C430", "black": "#1C1C24",
+ "orange": "#F3722C", "ice": "#90E0EF", "ice-light": "#CAF0F8", "fire-yellow": "#FFD166", "brown-ball": "#7F4F24",
+ "grey": "#6C757D", "rock": "#7A7D85", "bomb": "#2B2D42", "fuse": "#E9C46A", "purple": "#7B2CBF", "navy": "#14213D",
+ "skin": "#F1C27D",
+}
+GLOW = {"saber-blade": "#4CC9F0", "fire-glow": "#FF9F1C", "trajectory-dot": "#4A5060"}
+for name, c in MATS.items():
+    write("data/materials/gameplay/%s.json" % name, {"type": "Material", "fields": {"shader": "Lit", "color": c}})
+for name, c in GLOW.items():
+    write("data/materials/gameplay/%s.json" % name, {"type": "Material", "fields": {"shader": "Unlit", "color": c}})
+def mat(n): return {"asset": "data/materials/gameplay/%s.json" % n}
+
+def part(name, mesh, pos, scale, material=None, rot=None, id=None, active=True, children=None, layer=None):
+    r = {"renderer": {"type": "MeshRenderer", "fields": {"material": mat(material)} if material else {}}}
+    e = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}}, r["renderer"]]}
+    if rot: e["rotation"] = rot
+    if id: e["id"] = id
+    if not active: e["active"] = False
+    if children: e["children"] = children
+    if layer is not None: e["layer"] = layer
+    return e
+def group(name, pos=(0,0,0), children=(), id=None, active=True, rot=None):
+    e = {"name": name, "position": list(pos), "children": list(children)}
+    if id: e["id"] = id
+    if not active: e["active"] = False
+    if rot: e["rotation"] = rot
+    return e
+
+# ---------- projectile models (shared by the player's hand items and the flying templates) ----------
+def arrow_model(shaft, tip, fletch, tipmesh="Box", tipscale=(0.12,0.12,0.06)):
+    return [part("Shaft", "Box", [0,0,0], [0.8,0.035,0.035], shaft),
+            part("Tip", tipmesh, [0.42,0,0], list(tipscale), tip, rot=[0,0,45] if tipmesh=="Box" else None),
+            part("FletchTop", "Box", [-0.36,0.045,0], [0.16,0.05,0.01], fletch),
+            part("FletchBottom", "Box", [-0.36,-0.045,0], [0.16,0.05,0.01], fletch)]
+MODELS = {
+ "Arrow": lambda: arrow_model("wood", "steel-dark", "red"),
+ "IceArrow": lambda: arrow_model("ice", "ice-light", "white", "Sphere", (0.14,0.09,0.09)) +
+     [part("Crystal", "Box", [0.3,0,0], [0.08,0.08,0.08], "ice-light", rot=[45,45,0])],
+ "FireArrow": lambda: arrow_model("wood-dark", "fire-glow", "orange", "Sphere", (0.15,0.11,0.11)) +
+     [part("Flame", "Sphere", [0.48,0.03,0], [0.1,0.14,0.1], "fire-yellow")],
+ "StickArrow": lambda: [part("Shaft", "Box", [0,0,0], [0.8,0.04,0.04], "gold"),
+     part("Cup", "Cylinder", [0.42,0,0], [0.16,0.03,0.16], "red", rot=[0,0,90]),
+     part("FletchTop", "Box", [-0.36,0.045,0], [0.16,0.05,0.01], "green")],
+ "Spear": lambda: [part("Shaft", "Box", [0,0,0], [1.3,0.045,0.045], "wood-dark"),
+     part("Head", "Box", [0.7,0,0], [0.18,0.18,0.03], "steel", rot=[0,0,45]),
+     part("Band", "Box", [0.55,0,0], [0.06,0.07,0.07], "red")],
+ "Hammer": lambda: [part("Handle", "Box", [0,-0.1,0], [0.07,0.5,0.07], "wood"),
+     part("Head", "Box", [0,0.18,0], [0.34,0.18,0.2], "steel-dark"),
+     part("Face", "Box", [0.18,0.18,0], [0.03,0.14,0.16], "steel")],
+ "Shuriken": lambda: [group("Blades", children=[
+     part("BladeA", "Box", [0,0,0], [0.45,0.09,0.02], "steel", rot=[0,0,45]),
+     part("BladeB", "Box", [0,0,0], [0.45,0.09,0.02], "steel", rot=[0,0,-45]),
+     part("BladeC", "Box", [0,0,0], [0.32,0.12,0.021], "steel-dark"),
+     part("BladeD", "Box", [0,0,0], [0.12,0.32,0.021], "steel-dark"),
+     part("Hub", "Sphere", [0,0,0], [0.08,0.08,0.04], "red")], id="blades")],
+ "Lightsaber": lambda: [group("Saber", children=[
+     part("Hilt", "Cylinder", [0,-0.22,0], [0.07,0.12,0.07], "steel-dark"),
+     part("Guard", "Cylinder", [0,-0.1,0], [0.09,0.02,0.09], "black"),
+     part("Blade", "Cylinder", [0,0.25,0], [0.05,0.34,0.05], "saber-blade")], id="saber")],
+ "AmericanFootballBall": lambda: [part("Ball", "Sphere", [0,0,0], [0.42,0.26,0.26], "brown-ball"),
+     part("Laces", "Box", [0,0.12,0], [0.16,0.025,0.03], "white"),
+     part("StripeL", "Box", [-0.14,0,0], [0.02,0.24,0.27], "white"),
+     part("StripeR", "Box", [0.14,0,0], [0.02,0.24,0.27], "white")],
+}
+BEHAVIOUR = {"Arrow": "Arrow", "IceArrow": "Arrow", "FireArrow": "Arrow", "StickArrow": "Arrow", "Spear": "Arrow",
+             "Shuriken": "Shuriken", "Lightsaber": "Shuriken", "Hammer": "Hammer", "AmericanFootballBall": "Hammer"}
+COLLIDER = {"Spear": {"type": "BoxCollider", "fields": {"size": [1.4, 0.1, 0.1]}},
+            "Hammer": {"type": "BoxCollider", "fields": {"size": [0.34, 0.6, 0.2]}},
+            "Shuriken": {"type": "SphereCollider", "fields": {"radius": 0.2}},
+            "Lightsaber": {"type": "CapsuleCollider", "fields": {"radius": 0.07, "height": 0.8, "direction": 1}},
+            "AmericanFootballBall": {"type": "CapsuleCollider", "fields": {"radius": 0.13, "height": 0.42, "direction": 0}}}
+MASS = {"Hammer": 0.6, "AmericanFootballBall": 0.4, "Spear": 0.4}
+for t, model in MODELS.items():
+    b = BEHAVIOUR[t]
+    comps = [{"type": "Rigidbody", "fields": {"mass": MASS.get(t, 0.2), "collisionDetectionMode": "ContinuousDynamic"}},
+             COLLIDER.get(t, {"type": "BoxCollider", "fields": {"size": [0.9, 0.08, 0.08]}})]
+    if b == "Arrow": comps.append({"type": "Arrow"})
+    elif b == "Shuriken": comps.append({"type": "Shuriken", "fields": {"rotatingTransform": "blades" if t == "Shuriken" else "saber", "speed": 24 if t == "Shuriken" else -18}})
+    else: comps.append({"type": "Hammer", "fields": {"destroyDuration": 2.0}})
+    write("templates/ammunition/%s.json" % FILE(t), {"root": {"name": t, "layer": 9, "components": comps, "children": model()}})
+
+# ---------- the player ----------
+BONE_REST = {"Hips": [0,0,0], "Chest": [0,90,0], "ArmFront": [0,0,0], "ArmBack": [0,0,0], "LegFront": [0,0,0], "LegBack": [0,0,0], "Head": [0,0,0]}
+def hand_items():
+    # Weapons in the hands: the bow family in the front hand, throwables in the back hand.
+    items = []
+    bow = lambda name, wood, string: group(name, (0,-0.62,0.02), id="item" + name, active=False, children=[
+        part("Grip", "Box", [0,0,0], [0.06,0.14,0.06], "wood-dark"),
+        part("LimbUp", "Box", [0,0.04,0.2], [0.05,0.05,0.36], wood, rot=[-30,0,0]),
+        part("LimbDown", "Box", [0,0.04,-0.2], [0.05,0.05,0.36], wood, rot=[30,0,0]),
+        part("String", "Box", [0,0.2,0], [0.012,0.012,0.7], string)])
+    items.append(("Arrow", "ArmFront", bow("Arrow", "wood", "white")))
+    items.append(("IceArrow", "ArmFront", bow("IceArrow", "ice", "ice-light")))
+    items.append(("FireArrow", "ArmFront", bow("FireArrow", "orange", "fire-yellow")))
+    items.append(("StickArrow", "ArmFront", bow("StickArrow", "gold", "white")))
+    for t in ["Hammer", "Shuriken", "Spear", "Lightsaber", "AmericanFootballBall"]:
+        rot = {"Spear": [0,-90,0], "Hammer": [0,-90,0], "Lightsaber": [0,0,0]}.get(t, [0,-90,0])
+        items.append((t, "ArmBack", group(t, (0,-0.62,0), id="item" + t, active=False, rot=rot,
+                                          children=[{"name": "Model", "scale": 0.8, "children": MODELS[t]()}])))
+    return items
+CLOTH = {
+ "Default": [("Head", part("Cap", "Sphere", [0,0.1,0], [0.4,0.2,0.4], "white")),
+             ("Head", part("CapBrim", "Box", [0,0.06,0.16], [0.34,0.03,0.2], "white"))],
+ "Robin": [("Head", part("Hat", "Box", [0,0.16,0], [0.2,0.2,0.42], "green-dark", rot=[0,0,0])),
+           ("Head", part("HatTip", "Box", [0,0.24,-0.2], [0.12,0.12,0.2], "green-dark", rot=[30,0,0])),
+           ("Head", part("Feather", "Box", [0.08,0.3,-0.05], [0.02,0.28,0.06], "red", rot=[-30,0,0])),
+           ("Chest", part("Quiver", "Cylinder", [0,0.4,-0.2], [0.14,0.24,0.14], "wood-dark", rot=[-25,0,0]))],
+ "Thor": [("Head", part("Helmet", "Sphere", [0,0.08,0], [0.4,0.3,0.4], "steel")),
+          ("Head", part("WingL", "Box", [0.2,0.14,0], [0.04,0.2,0.12], "white", rot=[0,0,-30])),
+          ("Head", part("WingR", "Box", [-0.2,0.14,0], [0.04,0.2,0.12], "white", rot=[0,0,30])),
+          ("Chest", part("Cape", "Box", [0,0.25,-0.2], [0.36,0.7,0.03], "red", rot=[-8,0,0]))],
+ "OlympicAthlete": [("Head", part("Wreath", "Cylinder", [0,0.08,0], [0.4,0.03,0.4], "green")),
+                    ("Chest", part("Medal", "Cylinder", [0,0.38,0.17], [0.12,0.02,0.12], "gold", rot=[90,0,0])),
+                    ("Chest", part("Ribbon", "Box", [0,0.5,0.16], [0.05,0.2,0.02], "red"))],
+ "DarthVader": [("Head", part("Helmet", "Sphere", [0,0.04,-0.02], [0.46,0.42,0.46], "black")),
+                ("Head", part("Mask", "Box", [0,-0.08,0.18], [0.2,0.16,0.1], "steel-dark")),
+                ("Chest", part("Cape", "Box", [0,0.2,-0.2], [0.44,0.85,0.03], "black", rot=[-6,0,0])),
+                ("Chest", part("Panel", "Box", [0,0.4,0.17], [0.14,0.1,0.03], "red"))],
+ "Ninja": [("Head", part("Hood", "Sphere", [0,0.01,-0.01], [0.4,0.4,0.4], "black")),
+           ("Head", part("EyeSlit", "Box", [0,0.02,0.19], [0.28,0.06,0.03], "skin")),
+           ("Head", part("Band", "Box", [0,0.1,0], [0.41,0.06,0.41], "red")),
+           ("Head", part("BandTail", "Box", [0,0.06,-0.26], [0.04,0.05,0.18], "red", rot=[30,0,0]))],
+ "AmericanFootballer": [("Head", part("Helmet", "Sphere", [0,0.04,0], [0.44,0.42,0.44], "orange")),
+                        ("Head", part("FaceMask", "Box", [0,-0.06,0.22], [0.3,0.04,0.04], "steel")),
+                        ("Head", part("FaceBar", "Box", [0,-0.12,0.2], [0.04,0.12,0.04], "steel")),
+                        ("Chest", part("Pads", "Box", [0,0.55,0], [0.56,0.14,0.36], "orange")),
+                        ("Chest", part("Number", "Box", [0,0.3,0.17], [0.12,0.18,0.02], "white"))],
+}
+COLORS = {"Default": "#3D405B", "Robin": "#2F9E44", "Thor": "#D94841", "OlympicAthlete": "#F2A541",
+          "DarthVader": "#22223B", "Ninja": "#2B4162", "AmericanFootballer": "#E0703C"}
+PLAYER_TYPES = list(COLORS)
+
+def build_player():
+    attach = {"Head": [], "Chest": [], "ArmFront": [], "ArmBack": []}
+    cloth_ids = {}
+    for skin, parts in CLOTH.items():
+        ids = []
+        for i, (bone, p) in enumerate(parts):
+            p = dict(p); p["active"] = False; p["id"] = "cloth%s%d" % (skin, i); p["name"] = skin + p["name"]
+            attach[bone].append(p); ids.append(p["id"])
+        cloth_ids[skin] = ids
+    items = hand_items()
+    for t, bone, g in items: attach[bone].append(g)
+    body = lambda name, mesh, pos, scale, id: dict(part(name, mesh, pos, scale), id=id)
+    arm = lambda name, x: group(name, (x,0.52,0), id=name.lower(), children=[
+        body(name + "Mesh", "Capsule", [0,-0.3,0], [0.12,0.17,0.12], name.lower() + "Mesh"),
+        group(name + "Hand", (0,-0.6,0))] + attach[name])
+    leg = lambda name, z: group(name, (0,0,z), children=[body(name + "Mesh", "Capsule", [0,-0.42,0], [0.16,0.23,0.16], name.lower() + "Mesh")])
+    chest = group("Chest", (0,0.02,0), id="chest", rot=BONE_REST["Chest"], children=[
+        body("Torso", "Capsule", [0,0.32,0], [0.36,0.3,0.3], "torso"),
+        group("Head", (0,0.86,0), id="head", children=[body("HeadMesh", "Sphere", [0,0,0], [0.36,0.36,0.36], "headMesh")] + attach["Head"]),
+        arm("ArmFront", 0.0), arm("ArmBack", 0.0),
+        group("BowShootPos", (0,0.52,0.7), id="bowShootPos"),
+        group("ThrowShootPos", (0,0.9,0.4), id="throwShootPos"),
+    ] + attach["Chest"])
+    # The arms sit one in front of the other as seen from the side: front arm towards the camera (world -z).
+    chest["children"][2]["position"] = [0.2,0.52,0]; chest["children"][3]["position"] = [-0.2,0.52,0]
+    hips = group("Hips", (0,0.95,0), id="hips", children=[
+        body("Pelvis", "Box", [0,0,0], [0.34,0.18,0.26], "pelvis"),
+        chest, group("LegFront", (0,0,-0.1), children=leg("LegFront", 0)["children"]),
+        group("LegBack", (0,0,0.1), children=leg("LegBack", 0)["children"])])
+    model = group("Model", (0,0,0), children=[hips])
+    setups = []
+    for t in PLAYER_TYPES:
+        setups.append({"PlayerType": t, "DummyColor": COLORS[t], "ClothItems": cloth_ids[t]})
+    ammo_setups = []
+    for t, bone, g in items:
+        bow = bone == "ArmFront"
+        ammo_setups.append({"AmmunitionType": t, "AimAnimName": "AimBow" if bow else "AimThrow",
+                            "ShootAnimName": "ShootBow" if bow else "ShootThrow",
+                            "AmmunitionPrefab": {"template": "templates/ammunition/%s.json" % FILE(t)},
+                            "ShootPos": "bowShootPos" if bow else "throwShootPos", "OtherItems": [g["id"]]})
+    order = ["Arrow","Hammer","Shuriken","Spear","Lightsaber","IceArrow","FireArrow","StickArrow","AmericanFootballBall"]
+    ammo_setups.sort(key=lambda s: order.index(s["AmmunitionType"]))
+    renderers = ["pelvis", "headMesh", "armfrontMesh", "armbackMesh", "legfrontMesh", "legbackMesh"]
+    root = {"name": "Player", "components": [
+        {"type": "Animator", "fields": {"controller": {"asset": "data/animation/player.json"}}},
+        {"type": "Player", "fields": {"animator": {"id": "player", "component": "Animator"},
+            "meshRenderer": {"id": "torso", "component": "MeshRenderer"},
+            "bodyRenderers": [{"id": r, "component": "MeshRenderer"} for r in renderers],
+            "aimChest": "chest", "offset": [0, 0, 0], "customPlayerSetups": setups}}],
+        "id": "player",
+        "children": [model, {"name": "Weapon", "components": [{"type": "Ammunition", "fields": {"customAmmunitionSetups": ammo_setups}}]}]}
+    write("templates/player/player.json", {"root": root})
+
+def rot(bone, times, values): return {"bone": bone, "times": times, "values": values}
+def pos(bone, times, values): return {"bone": bone, "times": times, "values": values}
+def still(name, rots): return {"name": name, "length": 0.2, "rotations": [rot(b, [0], [v]) for b, v in rots]}
+def build_animator():
+    clips = [
+        {"name": "Idle", "length": 2.0, "loop": True, "rotations": [
+            rot("Chest", [0, 1, 2], [[0,90,0], [3,90,0], [0,90,0]]),
+            rot("Hips", [0], [[0,0,0]]), rot("Head", [0, 1, 2], [[0,0,0], [-4,0,0], [0,0,0]]),
+            rot("ArmFront", [0, 1, 2], [[-6,0,0], [4,0,0], [-6,0,0]]),
+            rot("ArmBack", [0, 1, 2], [[6,0,0], [-4,0,0], [6,0,0]])],
+         "positions": [pos("Hips", [0, 1, 2], [[0,0.95,0], [0,0.93,0], [0,0.95,0]])]},
+        {"name": "Dance", "length": 0.8, "loop": True, "rotations": [
+            rot("Chest", [0, 0.4, 0.8], [[0,60,-12], [0,120,12], [0,60,-12]]),
+            rot("Head", [0, 0.2, 0.4, 0.6, 0.8], [[0,0,0], [-15,0,0], [0,0,0], [-15,0,0], [0,0,0]]),
+            rot("ArmFront", [0, 0.4, 0.8], [[170,0,20], [150,0,-10], [170,0,20]]),
+            rot("ArmBack", [0, 0.4, 0.8], [[150,0,-10], [170,0,20], [150,0,-10]]),
+            rot("Hips", [0, 0.4, 0.8], [[0,-15,0], [0,15,0], [0,-15,0]])],
+         "positions": [pos("Hips", [0, 0.2, 0.4, 0.6, 0.8], [[0,0.95,0], [0,1.1,0], [0,0.95,0], [0,1.1,0], [0,0.95,0]])]},
+        still("AimBow", [("ArmFront", [-90,0,0]), ("ArmBack", [-75,0,0])]),
+        still("ShootBow", [("ArmFront", [-90,0,0]), ("ArmBack", [-40,0,0])]),
+        still("AimThrow", [("ArmFront", [-60,0,0]), ("ArmBack", [150,0,0])]),
+        still("ShootThrow", [("ArmFront", [-20,0,0]), ("ArmBack", [-80,0,0])]),
+    ]
+    params = [{"name": n, "type": "Bool"} for n in ["AimBow", "ShootBow", "AimThrow", "ShootThrow", "Complete"]]
+    params.append({"name": "DanceNumber", "type": "Int"})
+    cond = lambda p, m="If", th=0: {"parameter": p, "mode": m, "threshold": th}
+    base = {"name": "Base", "defaultState": "Idle", "states": [
+        {"name": "Idle", "clip": "Idle", "transitions": [{"to": "Dance", "conditions": [cond("Complete"), cond("DanceNumber", "Equals", 0)], "duration": 0.2}]},
+        {"name": "Dance", "clip": "Dance", "transitions": [{"to": "Idle", "conditions": [cond("Complete", "IfNot")], "duration": 0.2}]}]}
+    def pose_states(kind):
+        return [
+            {"name": "Aim" + kind, "clip": "Aim" + kind, "transitions": [
+                {"to": "Shoot" + kind, "conditions": [cond("Shoot" + kind)], "duration": 0.05},
+                {"to": "Empty", "conditions": [cond("Aim" + kind, "IfNot")], "duration": 0.15}]},
+            {"name": "Shoot" + kind, "clip": "Shoot" + kind, "transitions": [
+                {"to": "Empty", "hasExitTime": True, "exitTime": 1.0, "duration": 0.2}]}]
+    arms = {"name": "Arms", "weight": 1.0, "mask": ["ArmFront", "ArmBack"], "defaultState": "Empty", "states": [
+        {"name": "Empty", "clip": "", "transitions": [
+            {"to": "AimBow", "conditions": [cond("AimBow")], "duration": 0.1},
+            {"to": "AimThrow", "conditions": [cond("AimThrow")], "duration": 0.1}]}] + pose_states("Bow") + pose_states("Throw")}
+    write("data/animation/player.json", {"type": "AnimatorController", "fields": {"machine": {
+        "parameters": params, "clips": clips, "layers": [base, arms]}}})
+
+def build_props():
+    write("templates/props/wood.json", {"root": {"name": "Wood", "layer": 11, "scale": [2.0, 0.3, 0.6], "components": [
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, {"type": "MeshFilter", "fields": {"mesh": "Box"}},
+        {"type": "MeshRenderer", "fields": {"material": mat("wood")}}],
+        "children": [part("Grain", "Box", [0, 0.2, -0.01], [0.9, 0.12, 1.0], "wood-dark")]}})
+    write("templates/props/wood-crate.json", {"root": {"name": "WoodCrate", "layer": 11, "components": [
+        {"type": "Rigidbody", "fields": {"mass": 2.0}}, {"type": "BoxCollider", "fields": {"size": [0.9, 0.9, 0.9]}}],
+        "children": [part("Box", "Box", [0,0,0], [0.9,0.9,0.9], "wood"),
+                     part("SlatA", "Box", [0,0,-0.02], [0.95,0.14,0.9], "wood-dark", rot=[0,0,45]),
+                     part("SlatB", "Box", [0,0,-0.02], [0.95,0.14,0.9], "wood-dark", rot=[0,0,-45])]}})
+    write("templates/props/rock.json", {"root": {"name": "Rock", "layer": 12, "components": [
+        {"type": "Rigidbody", "fields": {"mass": 4.0}}, {"type": "SphereCollider", "fields": {"radius": 0.45}}],
+        "children": [part("Stone", "Sphere", [0,0,0], [0.95,0.82,0.9], "rock"),
+                     part("Chip", "Sphere", [0.25,0.2,-0.1], [0.4,0.3,0.4], "grey")]}})
+    write("templates/props/rock-slab.json", {"root": {"name": "RockSlab", "layer": 12, "scale": [2.0, 0.5, 0.8], "components": [
+        {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}, {"type": "MeshFilter", "fields": {"mesh": "Box"}},
+        {"type": "MeshRenderer", "fields": {"material": mat("rock")}}]}})
+    explosion = {"name": "Explosion", "id": "explosion", "active": False, "components": [
+        {"type": "ParticleSystem", "fields": {"duration": 0.6, "looping": False, "playOnAwake": True,
+         "startLifetime": [0.35, 0.7], "startSpeed": [3, 7], "startSize": [0.25, 0.6], "endSize": 0.1,
+         "palette": ["#FFD166", "#F3722C", "#D62828", "#6C757D"], "gravity": -1.0, "drag": 2.0,
+         "bursts": [{"time": 0, "count": 40}], "shape": "Sphere", "radius": 0.3, "simulationSpace": "World"}}]}
+    write("templates/props/bomb.json", {"root": {"name": "Bomb", "layer": 19, "scale": 0.8, "components": [
+        {"type": "Rigidbody", "fields": {"mass": 1.5, "collisionDetectionMode": "ContinuousDynamic"}},
+        {"type": "SphereCollider", "fields": {"radius": 0.45}},
+        {"type": "Bomb", "fields": {"explosionParticleSystemContainer": "explosion"}}],
+        "children": [part("Shell", "Sphere", [0,0,0], [0.9,0.9,0.9], "bomb"),
+                     part("Cap", "Cylinder", [0,0.45,0], [0.25,0.06,0.25], "steel-dark"),
+                     part("Fuse", "Cylinder", [0.05,0.58,0], [0.05,0.1,0.05], "fuse", rot=[0,0,-20]),
+                     part("Spark", "Sphere", [0.1,0.7,0], [0.1,0.1,0.1], "fire-glow"), explosion]}})
+
+def build_trajectory():
+    write("templates/player/trajectory-dot.json", {"root": {"name": "Dot", "scale": 0.16, "components": [
+        {"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
+        {"type": "MeshRenderer", "fields": {"material": mat("trajectory-dot")}}]}})
+    write("templates/player/trajectory.json", {"root": {"name": "TrajectoryRenderer", "components": [
+        {"type": "TrajectoryRenderer", "fields": {"dotPrefab": {"template": "templates/player/trajectory-dot.json"},
+         "dotMaterial": {"asset": "data/materials/gameplay/trajectory-dot.json"}, "dotsCount": 24}}]}})
+
+build_player(); build_animator(); build_props(); build_trajectory()
