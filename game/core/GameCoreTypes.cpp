@@ -28,7 +28,13 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/LosingScreen.h"
 #include "game/ui/MainScreen.h"
+#include "game/ui/PageArea.h"
+#include "game/ui/PrepareGameButton.h"
 #include "game/ui/SceneUI.h"
+#include "game/ui/ThemeTint.h"
+#include "game/ui/TutorialHand.h"
+#include "game/ui/TutorialSwitcher.h"
+#include "game/ui/TutorialViewer.h"
 
 namespace game {
 
@@ -64,7 +70,13 @@ void RegisterGameCoreTypes() {
     TypeRegistry::Register<GameScreen>();
     TypeRegistry::Register<LosingScreen>();
     TypeRegistry::Register<MainScreen>();
+    TypeRegistry::Register<PageArea>();
+    TypeRegistry::Register<PrepareGameButton>();
     TypeRegistry::Register<SceneUI>();
+    TypeRegistry::Register<ThemeTint>();
+    TypeRegistry::Register<TutorialHand>();
+    TypeRegistry::Register<TutorialSwitcher>();
+    TypeRegistry::Register<TutorialViewer>();
 }
 
 }  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// The tutorial's row of dots: the flight path that the animated hand's drag would give, the same arc the
+// real trajectory preview draws. The hand's animation toggles the dots at the start and the end of each
+// simulated drag, so they show only while the hand drags.
+class TutorialViewer : public engine::Component {
+    ENGINE_TYPE(TutorialViewer, engine::Component)
+
+public:
+    static constexpr float kTimeStep = 0.05f;
+    static constexpr float kLastDotScale = 0.7f;
+    // How far the aim point lies from the shot's start per unit of hand movement, and the launch speed per
+    // unit of aim distance.
+    static constexpr float kAimScale = 1.5f;
+    static constexpr float kVelocityScale = 2.0f;
+
+    engine::Ref<engine::GameObject> dotPrefab;
+    int dotsCount = 0;
+    engine::Ref<engine::GameObject> hand;
+    engine::Ref<engine::GameObject> handStartPos;
+    engine::Ref<engine::GameObject> shootStartPos;
+
+    // Shows the dots when hidden, hides them (gathered at the shot's start) when shown.
+    void ChangeShowState();
+
+    bool IsShown() const { return isShown; }
+    const std::vector<engine::Ref<engine::GameObject>>& Dots() const { return dots; }
+    const std::vector<glm::vec3>& Points() const { return points; }
+
+    // Makes the dots, hidden, at the hand's start.
+    void Start() override;
+    // Lays the dots along the path while they are shown.
+    void Update() override;
+
+    static void DeclareFields(engine::FieldList<TutorialViewer>& f);
+
+private:
+    std::vector<engine::Ref<engine::GameObject>> dots;
+    std::vector<glm::vec3> points;
+    bool isShown = false;
+};
+
+}  // namespace game
