@@ -494,11 +494,14 @@ void PhysicsWorld::SyncJoints() {
 }
 
 void PhysicsWorld::MaybeReset() {
-    if (!bulletUsed_ || !bodies_.empty() || !colliders_.empty() || !joints_.empty()) return;
-    // Nothing is simulated any more: start from fresh caches so that a rebuilt scene runs as in a new world.
+    if (!bulletUsed_ || bullet_->world.getNumCollisionObjects() > 0 || bullet_->world.getNumConstraints() > 0) return;
+    // Everything simulated has left (objects made since wait to be added): start from fresh caches, so that
+    // a rebuilt scene runs as it would in a new world.
     bullet_ = std::make_unique<BulletWorld>(*this);
     ApplyWorldSettings();
+    // Static triggers are not Bullet's; they join the new tracker at the next sync.
     triggers_ = std::make_unique<TriggerTracker>(*this);
+    for (Collider* c : colliders_) c->triggerSlot_ = -1;
     contactsBefore_.clear();
     contactsNow_.clear();
     bulletUsed_ = false;
