@@ -12,9 +12,13 @@
 #include "game/gameplay/GunManager.h"
 #include "game/gameplay/Hammer.h"
 #include "game/gameplay/Hostage.h"
+#include "game/gameplay/HostageDamageSetter.h"
+#include "game/gameplay/HostageDetector.h"
 #include "game/gameplay/HostageManager.h"
 #include "game/gameplay/InputHandler.h"
+#include "game/gameplay/JointForceChecker.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/Rope.h"
 #include "game/gameplay/SavedHostagesManager.h"
 #include "game/gameplay/Shuriken.h"
 #include "game/gameplay/TrajectoryRenderer.h"
@@ -52,9 +56,13 @@ void RegisterGameCoreTypes() {
     TypeRegistry::Register<GunManager>();
     TypeRegistry::Register<Hammer>();
     TypeRegistry::Register<Hostage>();
+    TypeRegistry::Register<HostageDamageSetter>();
+    TypeRegistry::Register<HostageDetector>();
     TypeRegistry::Register<HostageManager>();
     TypeRegistry::Register<InputHandler>();
+    TypeRegistry::Register<JointForceChecker>();
     TypeRegistry::Register<Player>();
+    TypeRegistry::Register<Rope>();
     TypeRegistry::Register<SavedHostagesManager>();
     TypeRegistry::Register<Shuriken>();
     TypeRegistry::Register<TrajectoryRenderer>();

@@ -1,16 +1,126 @@
 #include "game/gameplay/Hostage.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "game/app/VibroSettings.h"
+#include "game/core/Constants.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/Rope.h"
+#include "game/meta/CustomizationManager.h"
+#include "game/meta/FindSetup.h"
 
 namespace game {
 
 ENGINE_DEFINE_TYPE(Hostage)
 
-void Hostage::DeclareFields(engine::FieldList<Hostage>& f) { f("hostageParent", &Hostage::hostageParent); }
+void Hostage::DeclareFields(engine::FieldList<Hostage>& f) {
+    f("hostageParent", &Hostage::hostageParent)("meshRenderer", &Hostage::meshRenderer)(
+        "bodyPartRenderers", &Hostage::bodyPartRenderers)("particleSystem", &Hostage::particleSystem)(
+        "customHostageSetups", &Hostage::customHostageSetups);
+}
+
+void Hostage::Start() { Dress(); }
+
+// Only switches items on: the items of the other skins are off in the model.
+void Hostage::Dress() {
+    const CustomizationManager* customization = CustomizationManager::Instance();
+    const auto type = customization ? customization->HostageType() : Enums::Customization::HostageType::Default;
+    customHostageSetup = FindSetup(customHostageSetups, &CustomHostageSetup::HostageType, type);
+    if (!customHostageSetup) {
+        engine::Log::Error("hostage \"{}\": no setup for hostage skin {}", gameObject().Name(), static_cast<int>(type));
+        return;
+    }
+    for (const engine::Ref<engine::GameObject>& item : customHostageSetup->ClothItems) {
+        if (engine::GameObject* go = item.Get()) go->SetActive(true);
+    }
+    for (engine::MeshRenderer* renderer : BodyRenderers()) renderer->GetMaterial().SetColor(customHostageSetup->DummyColor);
+}
+
+std::vector<engine::MeshRenderer*> Hostage::BodyRenderers() const {
+    std::vector<engine::MeshRenderer*> out;
+    if (engine::MeshRenderer* main = meshRenderer.Get()) out.push_back(main);
+    for (const engine::Ref<engine::MeshRenderer>& part : bodyPartRenderers) {
+        if (engine::MeshRenderer* renderer = part.Get(); renderer && std::find(out.begin(), out.end(), renderer) == out.end()) {
+            out.push_back(renderer);
+        }
+    }
+    return out;
+}
+
+void Hostage::AddRope(Rope* rope) {
+    if (!usedRopes) usedRopes.emplace();
+    const auto listed = std::find_if(usedRopes->begin(), usedRopes->end(),
+                                     [rope](const engine::Ref<Rope>& r) { return r == rope; });
+    if (listed == usedRopes->end()) usedRopes->emplace_back(rope);
+}
+
+void Hostage::RemoveRope(Rope* rope) {
+    if (!usedRopes || usedRopes->empty()) return;
+    const auto listed = std::find_if(usedRopes->begin(), usedRopes->end(),
+                                     [rope](const engine::Ref<Rope>& r) { return r == rope; });
+    if (listed != usedRopes->end()) usedRopes->erase(listed);
+    if (!usedRopes->empty()) return;
+    for (engine::Rigidbody* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+        body->SetConstraints(engine::RigidbodyConstraints::None);
+    }
+}
+
+std::vector<Rope*> Hostage::UsedRopes() const {
+    std::vector<Rope*> out;
+    if (usedRopes) {
+        for (const engine::Ref<Rope>& rope : *usedRopes) {
+            if (Rope* r = rope.Get()) out.push_back(r);
+        }
+    }
+    return out;
+}
+
+void Hostage::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.collider || collision.collider->gameObject().Layer() != Constants::GameConst::LAYER_DESTROYER_ID) return;
+    OnHostageDamaged.Invoke();
+    SetDamage();
+    if (!damaged) {
+        VibroSettings::PlayHaptic(engine::HapticPattern::Failure);
+        damaged = true;
+    }
+}
+
+void Hostage::SetDamage() {
+    if (engine::ParticleSystem* effect = particleSystem.Get()) {
+        effect->transform().SetParent(nullptr, true);
+        if (!effect->IsPlaying()) effect->Play();
+    }
+    for (engine::MeshRenderer* renderer : BodyRenderers()) {
+        const engine::Ref<engine::MeshRenderer> target = renderer;
+        engine::Tweens::Fade(
+            world(), [target] { return target ? target->GetMaterial().GetColor() : engine::Color::Clear(); },
+            [target](const engine::Color& c) {
+                if (target) target->GetMaterial().SetColor(c);
+            },
+            0.0f, kFadeDuration)
+            .SetLink(renderer->gameObject());
+    }
+    Destroy();
+    OnHostageDamaged.Invoke();
+}
 
 void Hostage::Destroy() {
     if (engine::GameObject* root = hostageParent.Get()) world().Destroy(*root, kRemoveDelay);
+}
+
+engine::Routine Hostage::ReportHostageIsSave() {
+    co_await engine::Wait{kReportSavedDelay};
+    const GameManager* manager = GameManager::Instance();
+    if (manager && manager->CurrentGameState() == GameState::Game) OnHostageIsSaved.Invoke(this);
 }
 
 }  // namespace game
