@@ -181,7 +181,12 @@ void World::Reparent(Transform& child, Transform* parent) {
     child.MarkDirty();
     ++hierarchyChanges_;
     const bool nowActive = LiveAndActive(go);
-    if (wasActive != nowActive) ActivationChanged(go, nowActive);
+    if (wasActive != nowActive) {
+        ActivationChanged(go, nowActive);
+    } else if (nowActive && constructionDepth_ == 0) {
+        // A tree still being woken may move a part it has not reached yet under a part it has passed.
+        WakeTree(go);
+    }
 }
 
 World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }

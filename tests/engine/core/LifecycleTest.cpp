@@ -443,6 +443,21 @@ TEST(Deactivation, RunsOnDisableForTheSubtreeAndOnEnableOnReturn) {
     });
 }
 
+TEST_F(WorldTest, APartMovedBackwardsWhileItsTreeWakesStillWakes) {
+    // During A's Awake, B (not reached yet) moves under A (already passed): B wakes at the move.
+    {
+        World::ConstructionScope scope(world);
+        GameObject& root = world.CreateGameObject("Root");
+        GameObject& a = WithProbe("A", &root.transform());
+        WithProbe("B", &root.transform());
+        OnHook() = [&](Probe& p, std::string_view hook) {
+            if (hook == "Awake" && p.Tag() == "A") root.transform().Find("B")->SetParent(&a.transform());
+        };
+    }
+    OnHook() = nullptr;
+    EXPECT_EQ(Calls(), (Sequence{"A.Awake", "B.Awake", "B.OnEnable", "A.OnEnable"}));
+}
+
 TEST_F(WorldTest, TemplatesNeverWake) {
     GameObject& t = world.CreateTemplateObject("T");
     t.AddComponent<Probe>();
