@@ -32,18 +32,6 @@ void Rope::DeclareFields(engine::FieldList<Rope>& f) {
         "endPoint", &Rope::endPoint);
 }
 
-namespace {
-// The end points are children of the rope object, so while the rope wakes they have not woken yet, and a
-// move into a part of the tree that has woken already would leave them asleep for good (the engine's wake
-// walk has passed there). Switching the point off and on around the move wakes it where it lands.
-void MoveUnder(engine::GameObject& point, engine::GameObject& parent) {
-    const bool active = point.ActiveSelf();
-    point.SetActive(false);
-    point.transform().SetParent(&parent.transform(), true);
-    point.SetActive(active);
-}
-}  // namespace
-
 void Rope::Awake() {
     if (BuildRope()) SetupRope();
 }
@@ -71,8 +59,8 @@ bool Rope::BuildRope() {
         return false;
     }
 
-    MoveUnder(*begin, *anchor);
-    MoveUnder(*end, hanging->gameObject());
+    begin->transform().SetParent(&anchor->transform(), true);
+    end->transform().SetParent(&hanging->gameObject().transform(), true);
 
     engine::RopePhysics& physics = gameObject().AddComponent<engine::RopePhysics>();
     rope = &physics;
