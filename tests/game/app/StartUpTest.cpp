@@ -67,7 +67,8 @@ TEST_F(StartUpTest, TheInitSceneInstallsTheAppContainerAndMovesOnToTheGameScene)
     EXPECT_THAT(run_.SdkCalls(), Contains("app_analytics.set_analytics_collection_enabled"));
     EXPECT_THAT(run_.SdkCalls(), Contains("game_analytics.initialize"));
     EXPECT_THAT(run_.SdkCalls(), Contains("attribution.init"));
-    EXPECT_EQ(MyAnalyticsManager::TotalLevelStartCounter(), 41) << "the counters were loaded at start-up";
+    // The game scene's first level start counts on top of the stored 41, so they were loaded before it.
+    EXPECT_EQ(MyAnalyticsManager::TotalLevelStartCounter(), 42) << "the counters were loaded at start-up";
     EXPECT_EQ(capture_.Count(engine::LogLevel::Warning), 0u);
     EXPECT_EQ(capture_.Count(engine::LogLevel::Error), 0u);
 }
