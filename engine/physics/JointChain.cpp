@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 constexpr int kMaxRows = 6;
-constexpr int kMaxProjections = 4;
+constexpr int kMaxProjections = 6;
+constexpr int kMaxLimitPasses = 3;
+constexpr double kProjectionTurnWeight = 0.1;
 // Anchors closer than this (and frames turned less than this many radians apart) hold exactly enough.
 constexpr double kPositionTolerance = 1e-5;
 using Block = double[kMaxRows][kMaxRows];
@@ -86,9 +88,10 @@ struct JointChain::BodyDelta {
 };
 
 // One joint of the chain in the current substep. Its rows are the anchor of body A minus that of body B
-// (three), then for a fixed joint the turn of A's frame relative to B's (three more). Per side s the
-// Jacobian is [sign I, -sign [arm]x] on the anchor rows and [0, sign I] on the turn rows, so only the
-// angular parts are stored, with their products by the side's inverse inertia.
+// (three), then for a fixed joint the turn of A's frame relative to B's (three more), or in the velocity
+// solve of a limited joint one row per angular limit that the joint would cross in this substep. Per side
+// s the Jacobian is [sign I, -sign [arm]x] on the anchor rows and [0, sign axis] on the turn rows, so only
+// the angular parts are stored, with their products by the side's inverse inertia.
 struct JointChain::Row {
     Joint* joint = nullptr;
     btGeneric6DofSpring2Constraint* constraint = nullptr;
@@ -102,11 +105,12 @@ struct JointChain::Row {
     // Side of this row and of the previous row that share a body, or -1 when the two are not coupled.
     int sharedSide = -1;
     int previousSide = -1;
-    Block diagonal = {};  // lower triangle
+    bool degenerate = false;
     Block coupling = {};  // rows of this joint by rows of the previous one
     Block reduced = {};   // the coupling times the inverse transposed factor of the previous row
     Block factor = {};    // Cholesky factor of the diagonal, less what elimination took off
     double rhs[kMaxRows] = {};
+    double target[kMaxRows] = {};  // wanted row velocities (zero but for limits being reached)
     double z[kMaxRows] = {};
     double x[kMaxRows] = {};
 };
@@ -123,8 +127,9 @@ bool JointChain::Prepare(bool positions) {
     count_ = 0;
     deltas_.clear();
     bool coupled = false;
-    for (const Ref<Joint>& ref : joints_) {
-        Joint* joint = ref.Get();
+    limits_.resize(joints_.size(), 0);
+    for (size_t index = 0; index < joints_.size(); ++index) {
+        Joint* joint = joints_[index].Get();
         if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked()) {
             coupled = false;
             continue;
@@ -143,6 +148,13 @@ bool JointChain::Prepare(bool positions) {
                                       r.body[1]->getCenterOfMassTransform() * c.getFrameOffsetB()};
         for (int s = 0; s < 2; ++s) {
             r.mass[s] = InverseMassOf(*r.body[s]);
+            if (positions) {
+                // Projected by inertia alone, light links under a heavy load would take up small gaps with
+                // large turns, which a linear step cannot get right: turning is made dearer.
+                for (auto& row : r.mass[s].angular) {
+                    for (double& e : row) e *= kProjectionTurnWeight;
+                }
+            }
             const btVector3 arm = frame[s].getOrigin() - r.body[s]->getCenterOfMassPosition();
             const double sign = r.sign[s];
             const double x = static_cast<double>(arm.x()), y = static_cast<double>(arm.y()),
@@ -154,6 +166,10 @@ bool JointChain::Prepare(bool positions) {
                     if (r.rows == 6) r.angular[s][3 + i][j] = i == j ? sign : 0;
                 }
             }
+        }
+        for (int i = 0; i < kMaxRows; ++i) r.target[i] = 0;
+        if (!positions && r.rows == 3) added_ |= AddLimitRows(r, limits_[index]);
+        for (int s = 0; s < 2; ++s) {
             for (int i = 0; i < r.rows; ++i) {
                 for (int a = 0; a < 3; ++a) {
                     r.weighted[s][i][a] = r.angular[s][i][0] * r.mass[s].angular[0][a] +
@@ -178,6 +194,7 @@ bool JointChain::Prepare(bool positions) {
                     r.rhs[i] -= linear + Dot3(r.angular[s][i], om);
                 }
             }
+            for (int i = 0; i < r.rows; ++i) r.rhs[i] += r.target[i];
         } else {
             const btVector3 gap = frame[0].getOrigin() - frame[1].getOrigin();
             for (int i = 0; i < 3; ++i) r.rhs[i] = -static_cast<double>(gap[i]);
@@ -209,9 +226,63 @@ bool JointChain::Prepare(bool positions) {
     return count_ > 0;
 }
 
+bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
+    // The iterative solver stops a limit only approximately; overruling its result here would let a taut
+    // chain swing through its limits and gain energy from their correction. A limit the joint is about to
+    // cross in this substep becomes a row that turns the joint exactly up to it.
+    btGeneric6DofSpring2Constraint& c = *r.constraint;
+    c.calculateTransforms();
+    const double h = physics_ ? static_cast<double>(physics_->substepTime_) : 0.02;
+    bool added = false;
+    // Bullet's angles are of B's frame in A's and grow as A turns about the axis relative to B.
+    const btVector3 relative = r.body[0]->getAngularVelocity() - r.body[1]->getAngularVelocity();
+    for (int i = 0; i < 3 && r.rows < kMaxRows; ++i) {
+        const btRotationalLimitMotor2& limit = *c.getRotationalLimitMotor(i);
+        if (limit.m_loLimit > limit.m_hiLimit) continue;
+        const btVector3 axis = c.getAxis(i);
+        const double angle = static_cast<double>(c.getAngle(i));
+        const double rate = static_cast<double>(relative.dot(axis));
+        const double lo = static_cast<double>(limit.m_loLimit), hi = static_cast<double>(limit.m_hiLimit);
+        const auto bit = static_cast<uint8_t>(1u << i);
+        const bool nearerLow = angle - lo < hi - angle;
+        double wanted;
+        if (lo == hi) wanted = 0;
+        else if ((held & bit) && nearerLow) wanted = std::min(0.0, (lo - angle) / h);
+        else if (held & bit) wanted = std::max(0.0, (hi - angle) / h);
+        else if (rate < 0 && angle + rate * h < lo) wanted = std::min(0.0, (lo - angle) / h);
+        else if (rate > 0 && angle + rate * h > hi) wanted = std::max(0.0, (hi - angle) / h);
+        else continue;
+        // Near the middle angle's right angle two Euler axes line up; two rows along one axis would make
+        // the system singular.
+        bool parallel = false;
+        for (int k = 3; k < r.rows; ++k) {
+            const double d = r.angular[0][k][0] * static_cast<double>(axis.x()) +
+                             r.angular[0][k][1] * static_cast<double>(axis.y()) +
+                             r.angular[0][k][2] * static_cast<double>(axis.z());
+            parallel = parallel || std::abs(d) > 0.95;
+        }
+        if (parallel) continue;
+        const int row = r.rows++;
+        for (int s = 0; s < 2; ++s) {
+            for (int a = 0; a < 3; ++a) r.angular[s][row][a] = r.sign[s] * static_cast<double>(axis[a]);
+        }
+        if (!(held & bit)) added = true;
+        held = static_cast<uint8_t>(held | bit);
+        // The row measures (wA - wB) . axis: the angle's rate.
+        r.target[row] = wanted;
+    }
+    return added;
+}
+
 void JointChain::Solve(bool positions) {
+    Factor();
+    Substitute();
+    Apply(positions);
+}
+
+void JointChain::Factor() {
     const size_t n = count_;
-    // Block Cholesky factorisation of the block-tridiagonal system J W J^T with forward substitution.
+    // Block Cholesky factorisation of the block-tridiagonal system J W J^T.
     for (size_t k = 0; k < n; ++k) {
         Row& r = rows_[k];
         const int m = r.rows;
@@ -225,7 +296,6 @@ void JointChain::Solve(bool positions) {
                 }
                 r.factor[i][j] = v;
             }
-            r.z[i] = r.rhs[i];
         }
         if (k > 0 && r.sharedSide >= 0) {
             const Row& p = rows_[k - 1];
@@ -245,20 +315,33 @@ void JointChain::Solve(bool positions) {
                     for (int q = 0; q < p.rows; ++q) v += r.reduced[i][q] * r.reduced[j][q];
                     r.factor[i][j] -= v;
                 }
+            }
+        }
+        r.degenerate = !Cholesky(r.factor, m);
+        if (r.degenerate) {
+            // A joint that neither side can move along some row: left to the iterative solver.
+            for (int i = 0; i < m; ++i) {
+                for (int j = 0; j < m; ++j) r.factor[i][j] = i == j ? 1.0 : 0.0;
+            }
+            r.sharedSide = -1;
+        }
+    }
+}
+
+void JointChain::Substitute() {
+    const size_t n = count_;
+    for (size_t k = 0; k < n; ++k) {
+        Row& r = rows_[k];
+        for (int i = 0; i < r.rows; ++i) r.z[i] = r.degenerate ? 0.0 : r.rhs[i];
+        if (k > 0 && r.sharedSide >= 0) {
+            const Row& p = rows_[k - 1];
+            for (int i = 0; i < r.rows; ++i) {
                 double v = 0;
                 for (int q = 0; q < p.rows; ++q) v += r.reduced[i][q] * p.z[q];
                 r.z[i] -= v;
             }
         }
-        if (!Cholesky(r.factor, m)) {
-            // A degenerate joint (neither side can move along some row): left to the iterative solver.
-            for (int i = 0; i < m; ++i) {
-                for (int j = 0; j < m; ++j) r.factor[i][j] = i == j ? 1.0 : 0.0;
-                r.z[i] = 0;
-            }
-            r.sharedSide = -1;
-        }
-        ForwardSolve(r.factor, m, r.z);
+        ForwardSolve(r.factor, r.rows, r.z);
     }
     for (size_t k = n; k-- > 0;) {
         Row& r = rows_[k];
@@ -273,6 +356,10 @@ void JointChain::Solve(bool positions) {
         }
         BackwardSolve(r.factor, r.rows, r.x);
     }
+}
+
+void JointChain::Apply(bool positions) {
+    const size_t n = count_;
     // Each body's change is summed over its joints before it is applied: the impulses of a taut chain are
     // large and cancel almost exactly, and applying them one by one to a rotation would not.
     for (BodyDelta& d : deltas_) {
@@ -314,16 +401,21 @@ void JointChain::Solve(bool positions) {
         }
         btTransform t = d.body->getCenterOfMassTransform();
         t.setOrigin(t.getOrigin() + dv);
-        btQuaternion q = t.getRotation();
-        q += (btQuaternion(dw.x(), dw.y(), dw.z(), 0) * q) * btScalar(0.5);
-        q.normalize();
-        t.setRotation(q);
+        const btScalar turn = dw.length();
+        if (turn > btScalar(1e-9)) t.setRotation(btQuaternion(dw / turn, turn) * t.getRotation());
         d.body->setCenterOfMassTransform(t);
     }
 }
 
 void JointChain::SolveVelocities() {
-    if (Prepare(false)) Solve(false);
+    // Limits found in one pass stay held in the next: the solve itself can drive a joint into a limit.
+    std::fill(limits_.begin(), limits_.end(), 0);
+    for (int pass = 0; pass < kMaxLimitPasses; ++pass) {
+        added_ = false;
+        if (!Prepare(false)) return;
+        if (pass > 0 && !added_) break;
+        Solve(false);
+    }
 }
 
 double JointChain::PositionError() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -36,6 +37,11 @@ private:
     // nothing is to be solved.
     bool Prepare(bool positions);
     void Solve(bool positions);
+    void Factor();
+    void Substitute();
+    void Apply(bool positions);
+    // Adds the angular limits this joint is about to cross (or held in an earlier pass); true when new.
+    bool AddLimitRows(Row& row, uint8_t& held) const;
     // The largest anchor gap (or frame turn, for fixed joints) of the chain's joints, per axis.
     double PositionError() const;
 
@@ -44,6 +50,8 @@ private:
     std::vector<Row> rows_;  // the first count_ are in use
     size_t count_ = 0;
     std::vector<BodyDelta> deltas_;
+    std::vector<uint8_t> limits_;  // per joint: the limit axes held in this substep's velocity solve
+    bool added_ = false;
 };
 
 }  // namespace engine

@@ -58,24 +58,27 @@ int TriggerTracker::LayerOf(const Collider& c) { return c.layer_; }
 TriggerTracker::~TriggerTracker() { tree_.clear(); }
 
 btDbvtVolume TriggerTracker::SweptVolume(const Collider& c) const {
-    btVector3 lo0, hi0, lo1, hi1;
+    btVector3 lo, hi;
+    c.shape_->getAabb(c.end_, lo, hi);
+    if (c.start_.getOrigin() == c.end_.getOrigin() && c.start_.getBasis() == c.end_.getBasis()) {
+        return btDbvtVolume::FromMM(lo, hi);
+    }
+    btVector3 lo0, hi0;
     c.shape_->getAabb(c.start_, lo0, hi0);
-    c.shape_->getAabb(c.end_, lo1, hi1);
-    lo0.setMin(lo1);
-    hi0.setMax(hi1);
-    // The boxes of the two poses miss the corners a turning shape sweeps in between.
-    btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(c.start_, c.end_, 1, linear, angular);
-    const btScalar turn = angular.length();
-    if (turn > 0) {
+    lo.setMin(lo0);
+    hi.setMax(hi0);
+    if (std::abs(c.start_.getRotation().dot(c.end_.getRotation())) < btScalar(0.99999f)) {
+        // A turning shape stays within its bounding sphere about its moving centre.
         btVector3 centre;
         btScalar radius;
         c.shape_->getBoundingSphere(centre, radius);
-        const btVector3 grow(turn * radius, turn * radius, turn * radius);
-        lo0 -= grow;
-        hi0 += grow;
+        const btVector3 r(radius, radius, radius);
+        lo.setMin(c.start_.getOrigin() - r);
+        lo.setMin(c.end_.getOrigin() - r);
+        hi.setMax(c.start_.getOrigin() + r);
+        hi.setMax(c.end_.getOrigin() + r);
     }
-    return btDbvtVolume::FromMM(lo0, hi0);
+    return btDbvtVolume::FromMM(lo, hi);
 }
 
 void TriggerTracker::Add(Collider& trigger) {

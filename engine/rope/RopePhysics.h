@@ -77,7 +77,7 @@ public:
     float linkMass = 0.5f;
     float breakForce = std::numeric_limits<float>::infinity();
     float breakTorque = std::numeric_limits<float>::infinity();
-    int solverIterations = 4;
+    int solverIterations = 2;
     bool directSolve = true;
     float jointSpring = 0;
     float jointDamper = 0;
