@@ -11,12 +11,19 @@ class Joint;
 class PhysicsWorld;
 
 // A path of joints, each sharing a body with the next (a rope: anchor - link - link - ... - end), that
-// the physics solves directly after Bullet's iterative solver in every substep: the velocities at all
-// anchors are made to agree exactly (one block-tridiagonal solve, linear in the number of joints), and
-// after integration the positions are projected back onto the joints (Newton steps of the same system
-// until the anchors meet, at most four). A chain therefore holds together under heavy loads with few solver iterations.
-// Joints that hold all linear axes take part (a FixedJoint also holds its rotation); a missing, broken or
-// other joint splits the chain there. Lives as long as its owner keeps it; unregisters when destroyed.
+// the physics solves directly after Bullet's iterative solver in every substep:
+//   - velocities: the anchors of all joints are made to move together exactly (one block-tridiagonal
+//     solve, linear in the number of joints), together with every angular limit a joint is about to cross
+//     in the substep (found again after each solve, at most three passes), so that a taut chain cannot be
+//     driven through its limits;
+//   - positions, after integration: the anchors are projected back together (Newton steps of the same
+//     system until they meet within 0.01 mm, at most six, turning bodies a tenth as readily as their
+//     inertia would, which keeps the steps nearly linear).
+// A chain therefore holds together with few solver iterations: at one substep per 0.02 s step, ropes of
+// 0.1-unit, 0.5 kg links stay joined within micrometres under loads up to about 240 times a link's mass
+// (120 kg); heavier loads want two substeps. Joints that hold all linear axes take part (a FixedJoint also
+// holds its rotation); a missing, broken or other joint splits the chain there. Lives as long as its owner
+// keeps it; unregisters when destroyed.
 class JointChain {
 public:
     explicit JointChain(PhysicsWorld& physics);

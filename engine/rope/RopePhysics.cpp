@@ -165,7 +165,7 @@ void RopePhysics::Regenerate() {
 }
 
 void RopePhysics::AttachChain() {
-    if (!directSolve || !IsActiveAndEnabled()) {
+    if (!directSolve || !IsActiveAndEnabled() || gameObject().IsTemplate()) {
         chain_.reset();
         return;
     }

@@ -35,8 +35,9 @@ std::span<const std::pair<const char*, RopeAxis>> EnumNames(RopeAxis);
 // with none gets a kinematic Rigidbody, so the rope follows it when it moves.
 // Destroying a link's ConfigurableJoint separates the chain at that link.
 // With `directSolve` (the default) the link joints form a JointChain that the physics solves exactly every
-// step, so the rope holds together with `solverIterations` as low as the default; without it each joint
-// relies on Bullet's iterative solver alone and needs far more iterations (and substeps) under load.
+// step, so the rope holds together with `solverIterations` as low as the default (2, which Bullet spends
+// on the drives); without it each joint relies on Bullet's iterative solver alone and needs far more
+// iterations, and substeps, under load (100 iterations at one step per tick still open gaps of 0.02).
 class RopePhysics : public Component {
     ENGINE_TYPE(RopePhysics, Component)
 
