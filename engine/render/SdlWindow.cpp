@@ -99,8 +99,8 @@ bool SdlWindow::Init(const WindowSettings& settings, const char* title) {
 
     windowedSize_ = {std::max(settings.width, WindowSettings::kMinimumSize),
                      std::max(settings.height, WindowSettings::kMinimumSize)};
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (settings.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    // Fullscreen is entered after creation, through SetFullscreen, so the window really covers the display.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedSize_.x,
                                windowedSize_.y, flags);
     if (!window_) {
@@ -116,6 +116,7 @@ bool SdlWindow::Init(const WindowSettings& settings, const char* title) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, WindowSettings::kMinimumSize, WindowSettings::kMinimumSize);
+    if (settings.fullscreen) SetFullscreen(true);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         Log::Error("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
@@ -163,9 +164,24 @@ bool SdlWindow::Fullscreen() const {
 
 void SdlWindow::SetFullscreen(bool fullscreen) {
     if (!window_ || fullscreen == Fullscreen()) return;
-    if (fullscreen) windowedSize_ = WindowSize();
+    // SDL reports the new size at once, but only a window manager resizes the window; without one (a bare
+    // X server) the drawable kept its old size while the frame was laid out for the new one. Sizing the
+    // window ourselves, to the display before and back to its windowed shape after, holds either way.
+    if (fullscreen) {
+        windowedSize_ = WindowSize();
+        SDL_GetWindowPosition(window_, &windowedPosition_.x, &windowedPosition_.y);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("cannot switch fullscreen {}: {}", fullscreen ? "on" : "off", SDL_GetError());
+    }
+    if (!fullscreen) {
+        SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+        SDL_SetWindowPosition(window_, windowedPosition_.x, windowedPosition_.y);
     }
 }
 

@@ -73,6 +73,7 @@ private:
     bool vsync_ = false;
     bool sdlStarted_ = false;
     glm::ivec2 windowedSize_{WindowSettings::kDefaultWidth, WindowSettings::kDefaultHeight};
+    glm::ivec2 windowedPosition_{0};
     int64_t finger_ = -1;  // the touch that drives the pointer, -1 when none
 };
 

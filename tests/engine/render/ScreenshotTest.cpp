@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
@@ -269,6 +270,53 @@ TEST_P(ScreenshotTest, LitShapesKeepTheirColourOnTheShadedSide) {
     EXPECT_GT(shaded.r, 0.55 * 0xf4);
     EXPECT_GT(shaded.r, shaded.g);  // still pink
     EXPECT_GT(shaded.r, shaded.b);
+}
+
+// The picture follows the window through desktop fullscreen (the virtual X server has no window manager
+// to honour it), back to the window and an ordinary resize: it is the size of the drawable and a marker
+// in the canvas's top-right corner shows in the picture's top-right corner.
+TEST_P(ScreenshotTest, PictureFillsTheDrawableAfterFullscreenAndResize) {
+    constexpr Color kMarker = Color::FromRgba8(0xff00ffffu);
+    GameObject& marker = world.CreateGameObject("Marker", &world.Find("Canvas")->transform());
+    auto& rt = marker.AddComponent<RectTransform>();
+    rt.SetAnchors({1, 1}, {1, 1});
+    rt.SetPivot({1, 1});
+    rt.SetSizeDelta({160, 160});
+    marker.AddComponent<Image>().SetColor(kMarker);
+
+    Input& input = world.Service<Input>();
+    auto settle = [&](glm::ivec2 size) {
+        for (int i = 0; i < 150 && window.DrawableSize() != size; ++i) {
+            window.PollEvents(input);
+            SDL_Delay(20);
+        }
+        window.PollEvents(input);
+        // Software GL sizes its back buffer anew at a swap, so the loop's first frame after a change is
+        // drawn at the old size; the picture is of the next.
+        world.Tick(0.02f);
+        window.Swap();
+    };
+    auto check = [&](std::string_view file, glm::ivec2 size) {
+        settle(size);
+        const ScreenPixels p = Shoot(file);
+        ASSERT_EQ(p.width, size.x) << file;
+        ASSERT_EQ(p.height, size.y) << file;
+        EXPECT_EQ(input.ScreenSize(), glm::vec2(size));
+        const uint8_t* corner = p.At(p.width - 12, 12);
+        EXPECT_TRUE(Near({corner[0], corner[1], corner[2]}, kMarker, 4)) << file;
+        EXPECT_TRUE(Near(PixelAt(p, 0.05, 0.995), kBottom, 6)) << file;
+    };
+
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    window.SetFullscreen(true);
+    ASSERT_TRUE(window.Fullscreen());
+    check("fullscreen", {display.w, display.h});
+    window.SetFullscreen(false);
+    check("windowed", {GetParam().width, GetParam().height});
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 720, 1280);
+    check("resized", {720, 1280});
+    EXPECT_EQ(window.Settings().width, 720);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTest,
