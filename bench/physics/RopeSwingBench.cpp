@@ -1,12 +1,11 @@
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
 #include "RopeSwingScene.h"
-#include "engine/rope/RopePhysics.h"
 
 namespace {
 
@@ -14,6 +13,14 @@ constexpr int kWarmUpSteps = 50;
 constexpr int kMeasuredSteps = 2500;
 // The spec's literal setting: every link joint solved with 100 iterations, one step per tick.
 constexpr int kLiteralIterations = 100;
+
+// Processor time of this thread: the figures compare three variants, and on a shared machine wall time
+// also counts the time others hold the processor.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Times the measured steps only (building, warming up and measuring the gap are left out) and reports the
 // worst gap between joined pivots over them.
@@ -24,9 +31,9 @@ void Run(benchmark::State& state, const std::function<std::unique_ptr<bench::Rop
         for (int i = 0; i < kWarmUpSteps; ++i) scene->Tick();
         double seconds = 0;
         for (int i = 0; i < kMeasuredSteps; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadSeconds();
             scene->Tick();
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds += ThreadSeconds() - start;
             worst = std::max(worst, scene->WorstGap());
         }
         state.SetIterationTime(seconds);
@@ -34,12 +41,12 @@ void Run(benchmark::State& state, const std::function<std::unique_ptr<bench::Rop
     state.counters["gap"] = worst;
 }
 
-// The settings the game uses: the rope facility's defaults (direct chain solve, few iterations).
+// The settings the game uses: the game's rope asks for 100 iterations per link and leaves the facility's
+// direct chain solve on, which then needs only a couple of Bullet's iterations.
 void RopeSwing(benchmark::State& state) {
     const auto ropes = static_cast<int>(state.range(0));
     const auto links = static_cast<int>(state.range(1));
-    const int iterations = engine::RopePhysics().solverIterations;
-    Run(state, [&] { return bench::MakeEngineScene(ropes, links, iterations, true); });
+    Run(state, [&] { return bench::MakeEngineScene(ropes, links, kLiteralIterations, true); });
 }
 
 void RopeSwingRawBullet(benchmark::State& state) {

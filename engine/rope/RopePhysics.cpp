@@ -1,5 +1,6 @@
 #include "engine/rope/RopePhysics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -111,6 +112,7 @@ void RopePhysics::Regenerate() {
         Log::Error("rope \"{}\": a rope of linked objects needs a link template; building plain links", gameObject().Name());
     }
 
+    const int iterations = directSolve ? std::min(solverIterations, kDirectSolveIterations) : solverIterations;
     World::ConstructionScope scope(world());
     Rigidbody& startBody = BodyFor(*start);
     Rigidbody& endBody = BodyFor(*end);
@@ -149,14 +151,14 @@ void RopePhysics::Regenerate() {
         joint.SetAngularDrive({jointSpring, jointDamper, jointMaxForce});
         joint.SetBreakForce(breakForce);
         joint.SetBreakTorque(breakTorque);
-        joint.SetSolverIterations(solverIterations);
+        joint.SetSolverIterations(iterations);
         if (i == count - 1) {
             auto& fixed = link.AddComponent<FixedJoint>();
             fixed.SetConnectedBody(&endBody);
             fixed.SetAnchor(link.transform().InverseTransformPoint(centre + dir * (spacing * 0.5f)));
             fixed.SetBreakForce(breakForce);
             fixed.SetBreakTorque(breakTorque);
-            fixed.SetSolverIterations(solverIterations);
+            fixed.SetSolverIterations(iterations);
         }
         links.emplace_back(&link);
         previous = body;

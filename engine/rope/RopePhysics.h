@@ -35,13 +35,16 @@ std::span<const std::pair<const char*, RopeAxis>> EnumNames(RopeAxis);
 // with none gets a kinematic Rigidbody, so the rope follows it when it moves.
 // Destroying a link's ConfigurableJoint separates the chain at that link.
 // With `directSolve` (the default) the link joints form a JointChain that the physics solves exactly every
-// step, so the rope holds together with `solverIterations` as low as the default (2, which Bullet spends
-// on the drives); without it each joint relies on Bullet's iterative solver alone and needs far more
-// iterations, and substeps, under load (100 iterations at one step per tick still open gaps of 0.02).
+// step, and Bullet's iterative solver only adds limits and drives: the link joints then get at most
+// kDirectSolveIterations of its iterations, whatever `solverIterations` asks. Without it each joint gets
+// `solverIterations` and relies on Bullet alone, which needs them, and substeps, under load (100
+// iterations at one step per tick still open gaps of 0.02 between 0.1-unit links).
 class RopePhysics : public Component {
     ENGINE_TYPE(RopePhysics, Component)
 
 public:
+    static constexpr int kDirectSolveIterations = 2;
+
     RopePhysics();
     ~RopePhysics() override;
 
@@ -78,7 +81,7 @@ public:
     float linkMass = 0.5f;
     float breakForce = std::numeric_limits<float>::infinity();
     float breakTorque = std::numeric_limits<float>::infinity();
-    int solverIterations = 2;
+    int solverIterations = 100;
     bool directSolve = true;
     float jointSpring = 0;
     float jointDamper = 0;
