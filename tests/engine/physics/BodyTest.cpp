@@ -178,6 +178,53 @@ TEST_F(BodyTest, ChildCollidersFormOneCompoundBody) {
     EXPECT_NEAR(rb.WorldCenterOfMass().x, 0, 1e-3f);
 }
 
+TEST_F(BodyTest, ChildColliderMovedByCodeMovesWithinItsBody) {
+    physics.SetGravity({0, 0, 0});
+    GameObject& body = Object("Body", {0, 0, 0});
+    Body(body);
+    GameObject& part = Object("Part", {0, 0, 0}, &body.transform());
+    SphereCollider& sphere = Sphere(part, 0.2f);
+    Frames(1);
+    part.transform().SetLocalPosition({1, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(physics.Raycast({1, 2, 0}, {0, -1, 0}, 5));
+    EXPECT_FALSE(physics.Raycast({0, 2, 0}, {0, -1, 0}, 5));
+    EXPECT_NEAR(sphere.Bounds().Center().x, 1, 1e-4f);
+}
+
+TEST_F(BodyTest, KinematicMovePositionTravelsDuringTheNextStep) {
+    GameObject& go = Object("Mover", {0, 0, 0});
+    Rigidbody& rb = Body(go, 1, true);
+    Box(go, {0.5f, 0.5f, 0.5f});
+    Frames(1);
+    rb.MovePosition({1, 0, 0});
+    rb.MoveRotation(glm::angleAxis(0.5f, glm::vec3(0, 0, 1)));
+    EXPECT_NEAR(go.transform().Position().x, 0, 1e-6f);
+    Frames(1);
+    EXPECT_NEAR(go.transform().Position().x, 1, 1e-5f);
+    EXPECT_NEAR(rb.Position().x, 1, 1e-5f);
+    EXPECT_NEAR(glm::angle(go.transform().Rotation()), 0.5f, 1e-4f);
+    Frames(3);
+    EXPECT_NEAR(go.transform().Position().x, 1, 1e-5f);
+}
+
+TEST_F(BodyTest, RestingBodyFallsAsleepAndAForceWakesIt) {
+    GameObject& floor = Object("Floor", {0, -0.5f, 0});
+    Box(floor, {10, 1, 10});
+    GameObject& box = Object("Box", {0, 0.25f, 0});
+    Rigidbody& rb = Body(box);
+    Box(box, {0.5f, 0.5f, 0.5f});
+    Frames(200);
+    EXPECT_TRUE(rb.IsSleeping());
+    rb.AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    EXPECT_FALSE(rb.IsSleeping());
+    Frames(5);
+    EXPECT_GT(box.transform().Position().y, 0.5f);
+    rb.SetSleepThreshold(0);
+    Frames(300);
+    EXPECT_FALSE(rb.IsSleeping());
+}
+
 TEST_F(BodyTest, BoundsFollowTheShape) {
     GameObject& go = Object("Box", {1, 2, 3});
     go.transform().SetLocalScale({2, 1, 1});
