@@ -33,13 +33,16 @@ class TriggerTracker;
 //      bodies are teleported, kinematic bodies travel to their transform's pose);
 //   2. steps Bullet `Substeps()` times (1 by default; the joint chains of ropes are solved exactly each
 //      substep, so ropes hold together without more), checking joint break limits after each substep;
+//      a fast body is swept against solid colliders (by Bullet for a body of one shape, by the world for
+//      a body of several), so it stops at a thin wall instead of passing it;
 //   3. writes the poses of dynamic bodies to their transforms;
 //   4. finds trigger overlaps by sweeping every collider of a moving body from its pose at the start of the
 //      step to its pose at the end against every trigger (so fast small bodies cannot skip a thin trigger);
 //   5. delivers, in this order, OnJointBreak, OnTriggerEnter and OnCollisionEnter for pairs new in this
 //      step to the components of both colliders' objects and of their bodies' objects. Events are
 //      collected first and delivered after the step: a callback may destroy or deactivate anything; an
-//      event whose receiver or other side has been destroyed or deactivated meanwhile is skipped.
+//      event is skipped for a receiving object that has been destroyed or deactivated meanwhile, and
+//      altogether when the other collider has been disabled or its object destroyed or deactivated.
 // Bodies and static colliders filter by the layer collision matrix of assets/physics.json. The simulation
 // is deterministic: the same scene built in the same order gives bit-identical states; when the last body
 // and collider leave, Bullet's caches are rebuilt so a world that is reused starts afresh.
