@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the debug suite, then the sanitizer suite, then the asset check.
+# Builds everything and runs every test: the debug suite and the asset check, a run of each benchmark (they
+# must build and run; their figures are read by hand, never asserted), then the sanitizer suite.
 # Set ROPESHOT_SKIP_ASAN=1 to skip the sanitizer pass while iterating locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,16 +12,15 @@ cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 build/debug/app/ropeshot --check-assets
 
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+for b in build/release/bench/bench_*; do
+    echo "smoke run of $(basename "$b")"
+    "$b" --benchmark_min_time=0.01 >/dev/null
+done
+
 if [[ "${ROPESHOT_SKIP_ASAN:-0}" != 1 ]]; then
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan -j "$jobs"
 fi
-
-# The benchmarks must build and run; their figures are read by hand, not asserted.
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
-for b in build/release/bench/bench_*; do
-    "$b" --benchmark_min_time=0.01 >/dev/null
-done
-echo "All tests passed."
