@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kWarmUpSteps = 50;
 constexpr int kMeasuredSteps = 2500;
-// The spec's literal setting: every link joint solved with 100 iterations, one step per tick.
+// The rope table's settings taken literally: every link joint solved with 100 iterations, one step per tick.
 constexpr int kLiteralIterations = 100;
 
 // Processor time of this thread: the figures compare three variants, and on a shared machine wall time
