@@ -269,9 +269,11 @@ def build_props():
                      part("Spark", "Sphere", [0.1,0.7,0], [0.1,0.1,0.1], "fire-glow"), explosion]}})
 
 def build_trajectory():
-    write("templates/player/trajectory-dot.json", {"root": {"name": "Dot", "scale": 0.16, "components": [
-        {"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
-        {"type": "MeshRenderer", "fields": {"material": mat("trajectory-dot")}}]}})
+    # The path sets each dot's own scale (1 down to 0.7), so the ball's size lives on a child.
+    write("templates/player/trajectory-dot.json", {"root": {"name": "Dot", "children": [
+        {"name": "Ball", "scale": 0.16, "components": [
+            {"type": "MeshFilter", "fields": {"mesh": "Sphere"}},
+            {"type": "MeshRenderer", "fields": {"material": mat("trajectory-dot")}}]}]}})
     write("templates/player/trajectory.json", {"root": {"name": "TrajectoryRenderer", "components": [
         {"type": "TrajectoryRenderer", "fields": {"dotPrefab": {"template": "templates/player/trajectory-dot.json"},
          "dotMaterial": {"asset": "data/materials/gameplay/trajectory-dot.json"}, "dotsCount": 24}}]}})
