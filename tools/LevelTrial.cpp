@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -18,7 +19,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 50;
 
-nlohmann::json Point(glm::vec2 p) { return nlohmann::json::array({p.x, p.y}); }
+// Millimetres are plenty for a drag, and keep the committed scripts readable.
+double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+
+nlohmann::json Point(glm::vec2 p) { return nlohmann::json::array({Round3(p.x), Round3(p.y)}); }
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::trunc);
@@ -27,7 +31,8 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-int Outcome::Score() const {
+int Outcome::Score(bool towardsLoss) const {
+    if (towardsLoss) return failed || won ? -1 : (lost ? 10000 : 0) + cuts * 10;
     if (failed || lost) return -1;
     return (won ? 10000 : 0) + saves * 100 + cuts * 10;
 }
@@ -39,6 +44,18 @@ nlohmann::json ScriptJson(const std::vector<Shot>& shots) {
             {{"t", s.t}, {"drag", {{"from", Point(s.from)}, {"to", Point(s.to)}, {"hold", s.hold}}}});
     }
     return {{"events", events}};
+}
+
+std::string ScriptText(const std::vector<Shot>& shots) {
+    const auto number = [](double v) { return nlohmann::json(v).dump(); };
+    const auto point = [&](glm::vec2 p) { return "[" + number(Round3(p.x)) + ", " + number(Round3(p.y)) + "]"; };
+    std::string text = "{\"events\": [\n";
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Shot& s = shots[i];
+        text += "  {\"t\": " + number(s.t) + ", \"drag\": {\"from\": " + point(s.from) + ", \"to\": " + point(s.to) +
+                ", \"hold\": " + number(s.hold) + "}}" + (i + 1 < shots.size() ? ",\n" : "\n");
+    }
+    return text + "]}\n";
 }
 
 Outcome OutcomeOfReport(const nlohmann::json& report, size_t shots) {

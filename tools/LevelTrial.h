@@ -40,12 +40,17 @@ struct Outcome {
     int saves = 0;      // hostages saved (medium-impact haptics beyond one per shot)
     double seconds = 0;  // game time the trial ran
 
-    // Higher is closer to a win; lost and failed trials rank below everything.
-    int Score() const;
+    // Higher is closer to the goal: a win (lost and failed trials rank below everything), or with
+    // `towardsLoss` a lost hostage (failed and won trials rank below everything).
+    int Score(bool towardsLoss = false) const;
+    bool Reached(bool towardsLoss = false) const { return !failed && (towardsLoss ? lost : won && !lost); }
 };
 
 // {"events": [{"t": .., "drag": {"from": [x, y], "to": [x, y], "hold": s}}, ...]}
 nlohmann::json ScriptJson(const std::vector<Shot>& shots);
+
+// The same as text, one event a line.
+std::string ScriptText(const std::vector<Shot>& shots);
 
 // Reads the outcome of a run from its report.
 Outcome OutcomeOfReport(const nlohmann::json& report, size_t shots);

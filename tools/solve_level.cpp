@@ -29,7 +29,7 @@ using ropeshot::tools::Shot;
 
 struct SearchOptions {
     glm::vec2 from{0.0f, 0.0f};
-    double start = 1.0;
+    std::vector<double> starts{1.0};
     std::vector<double> gaps{1.5};
     double hold = 0.5;
     int maxShots = 3;
@@ -38,6 +38,7 @@ struct SearchOptions {
     double angleStep = 4.0;
     std::vector<double> lengths{1.0, 1.5, 2.0, 2.5, 3.0};
     int workers = 1;
+    bool lose = false;  // look for a lost hostage instead of a win
 };
 
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
@@ -84,16 +85,15 @@ struct Search {
     // The next shots after `prefix` over the grid of directions, lengths and waits.
     std::vector<Candidate> Grid(const Candidate* prefix) const {
         std::vector<Candidate> out;
-        const std::vector<double> waits = prefix ? options.gaps : std::vector<double>{0.0};
-        for (const double wait : waits) {
-            const double t = prefix ? prefix->shots.back().End() + wait : options.start;
+        for (const double wait : prefix ? options.gaps : options.starts) {
+            const double t = prefix ? prefix->shots.back().End() + wait : wait;
             for (double angle = 0; angle < 360.0 - 1e-9; angle += options.angleStep) {
                 for (const double length : options.lengths) {
                     Candidate c;
                     if (prefix) {
                         c.shots = prefix->shots;
                         c.cutsBefore = prefix->outcome.cuts;
-                        c.prefixScore = prefix->outcome.Score();
+                        c.prefixScore = prefix->outcome.Score(options.lose);
                     }
                     c.shots.push_back(MakeShot(options, t, angle, length));
                     c.angle = angle;
@@ -126,17 +126,18 @@ struct Search {
     }
 };
 
-std::vector<Candidate> Best(std::vector<Candidate> all, size_t count) {
-    std::erase_if(all, [](const Candidate& c) { return c.outcome.Score() <= c.prefixScore; });
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.outcome.Score() > b.outcome.Score(); });
+std::vector<Candidate> Best(std::vector<Candidate> all, size_t count, bool lose) {
+    std::erase_if(all, [&](const Candidate& c) { return c.outcome.Score(lose) <= c.prefixScore; });
+    std::stable_sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
+        return a.outcome.Score(lose) > b.outcome.Score(lose);
+    });
     if (all.size() > count) all.resize(count);
     return all;
 }
 
-const Candidate* FirstWin(const std::vector<Candidate>& all) {
+const Candidate* FirstWin(const std::vector<Candidate>& all, bool lose) {
     for (const Candidate& c : all) {
-        if (c.outcome.won && !c.outcome.lost && !c.outcome.failed) return &c;
+        if (c.outcome.Reached(lose)) return &c;
     }
     return nullptr;
 }
@@ -150,15 +151,15 @@ std::optional<Candidate> Solve(Search& search) {
             round.insert(round.end(), std::make_move_iterator(grid.begin()), std::make_move_iterator(grid.end()));
         }
         search.Play(round);
-        if (const Candidate* win = FirstWin(round)) return *win;
-        auto refined = search.Refine(Best(round, static_cast<size_t>(search.options.refineTop)));
+        if (const Candidate* win = FirstWin(round, search.options.lose)) return *win;
+        auto refined = search.Refine(Best(round, static_cast<size_t>(search.options.refineTop), search.options.lose));
         search.Play(refined);
-        if (const Candidate* win = FirstWin(refined)) return *win;
+        if (const Candidate* win = FirstWin(refined, search.options.lose)) return *win;
 
         round.insert(round.end(), std::make_move_iterator(refined.begin()), std::make_move_iterator(refined.end()));
-        beam = Best(std::move(round), static_cast<size_t>(search.options.beam));
+        beam = Best(std::move(round), static_cast<size_t>(search.options.beam), search.options.lose);
         std::cout << "shot " << shot << ": " << search.trials << " trials, best score "
-                  << (beam.empty() ? -1 : beam.front().outcome.Score()) << std::endl;
+                  << (beam.empty() ? -1 : beam.front().outcome.Score(search.options.lose)) << std::endl;
         if (beam.empty()) break;
     }
     return std::nullopt;
@@ -178,13 +179,13 @@ int main(int argc, char** argv) {
     CLI::App app{"Finds drags that win a Ropeshot level and writes them as an input script"};
     Search search;
     SearchOptions& o = search.options;
-    std::string level, out, verify, from = "0,0", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
+    std::string level, out, verify, from = "0,0", starts = "1", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
     std::string scratch = "/tmp/ropeshot-solve-" + std::to_string(getpid());
     app.add_option("--level", level, "Level template, as ropeshot --level takes it")->required();
     app.add_option("--out", out, "Where the winning script is written");
     app.add_option("--verify", verify, "Only play this script and print its outcome");
     app.add_option("--from", from, "Press point of every drag on the aiming plane, x,y");
-    app.add_option("--start", o.start, "Game seconds of the first drag");
+    app.add_option("--starts", starts, "Game seconds of the first press, tried in turn");
     app.add_option("--gaps", gaps, "Seconds between a release and the next press, tried in turn");
     app.add_option("--hold", o.hold, "Seconds each drag is held");
     app.add_option("--shots", o.maxShots, "Most shots to try");
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
     app.add_option("--settle", search.setup.settle, "Game seconds after the last release before giving up");
     app.add_option("--workers", o.workers, "Trial processes side by side")->default_val(
         std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) - 2));
+    app.add_flag("--lose", o.lose, "Look for drags that lose a hostage instead (for tests of the losing path)");
     app.add_option("--scratch", scratch, "Folder for the trials' data");
     CLI11_PARSE(app, argc, argv);
 
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
         const auto xy = ParseList(from);
         if (xy.size() != 2) throw std::invalid_argument("--from takes x,y");
         o.from = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+        o.starts = ParseList(starts);
         o.gaps = ParseList(gaps);
         o.lengths = ParseList(lengths);
     } catch (const std::exception& e) {
@@ -219,7 +222,8 @@ int main(int argc, char** argv) {
         }
         std::vector<Shot> shots;
         try {
-            for (const auto& e : nlohmann::json::parse(in).at("events")) {
+            const auto script = nlohmann::json::parse(in);
+            for (const auto& e : script.at("events")) {
                 const auto& d = e.at("drag");
                 shots.push_back({e.at("t").get<double>(),
                                  {d.at("from")[0].get<float>(), d.at("from")[1].get<float>()},
@@ -245,11 +249,11 @@ int main(int argc, char** argv) {
     }
     const Outcome check = ropeshot::tools::RunTrial(search.setup, solved->shots);
     std::filesystem::remove_all(scratch);
-    if (!check.won) {
-        std::cerr << level << ": the winning script did not win again (the level does not repeat)\n";
+    if (!check.Reached(o.lose)) {
+        std::cerr << level << ": the script found did not do it again (the level does not repeat)\n";
         return 1;
     }
-    const std::string text = ropeshot::tools::ScriptJson(solved->shots).dump(2) + "\n";
+    const std::string text = ropeshot::tools::ScriptText(solved->shots);
     if (out.empty()) {
         std::cout << text;
     } else {
@@ -260,7 +264,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::cout << level << ": won with " << solved->shots.size() << " shot(s) after " << search.trials
+    std::cout << level << (o.lose ? ": lost with " : ": won with ") << solved->shots.size() << " shot(s) after " << search.trials
               << " trials, in " << check.seconds << " s of play\n";
     return 0;
 }

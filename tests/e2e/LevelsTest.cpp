@@ -1,0 +1,230 @@
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "app/Runner.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/meta/CustomRopeItem.h"
+#include "game/meta/CustomizationManager.h"
+#include "game/gameplay/Rope.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/SceneUI.h"
+
+namespace ropeshot {
+namespace {
+
+constexpr float kFrame = 1.0f / 50;
+const std::filesystem::path kLevels = std::filesystem::path(ROPESHOT_ASSET_DIR) / "levels";
+const std::filesystem::path kScripts = std::filesystem::path(ROPESHOT_E2E_DIR) / "levels";
+
+std::string LevelName(int number) { return fmt::format("level-{:02}", number); }
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    EXPECT_TRUE(in) << file;
+    return in ? nlohmann::json::parse(in) : nlohmann::json::object();
+}
+
+std::vector<std::string> States(const nlohmann::json& report) {
+    std::vector<std::string> states;
+    for (const auto& e : report["events"]) {
+        if (e.contains("state")) states.push_back(e["state"].get<std::string>());
+    }
+    return states;
+}
+
+// Whole games through the automation interface, headless and in-process: the shipped scenes, the shipped
+// levels and the committed winning scripts, each run from a fresh install unless it says otherwise.
+class LevelsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = std::filesystem::path(testing::TempDir()) / ("e2e-levels-" + name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+
+    // The drags of a level's committed script, shifted by `offset` seconds, followed by `extra` events.
+    static nlohmann::json Script(int level, double offset, const nlohmann::json& extra = nlohmann::json::array()) {
+        nlohmann::json events = nlohmann::json::array();
+        const nlohmann::json drags = ReadJson(kScripts / (LevelName(level) + ".script.json"));
+        for (auto e : drags["events"]) {
+            e["t"] = e["t"].get<double>() + offset;
+            events.push_back(e);
+        }
+        for (const auto& e : extra) events.push_back(e);
+        std::stable_sort(events.begin(), events.end(),
+                         [](const nlohmann::json& a, const nlohmann::json& b) { return a["t"] < b["t"]; });
+        return {{"events", events}};
+    }
+
+    void Start(const nlohmann::json& script, std::optional<int> level = std::nullopt) {
+        const auto file = dir_ / "script.json";
+        std::ofstream(file) << script.dump();
+        RunOptions o;
+        o.headless = true;
+        o.dataDir = dir_ / "data";
+        o.seed = 1;
+        o.script = file;
+        if (level) o.level = std::filesystem::path("levels") / (LevelName(*level) + ".json");
+        runner_ = std::make_unique<Runner>(o);
+        ASSERT_TRUE(runner_->Init());
+    }
+    // A run that failed (a tap on a missing element) stops advancing; the loops stop with it.
+    void RunUntil(double seconds) {
+        while (runner_->ExitCode() == 0 && runner_->Clock() + 1e-6 < seconds) runner_->Frame(kFrame);
+    }
+    // Until the state is `state` or `seconds` have gone by; true when the state was reached.
+    bool RunUntilState(game::GameState state, double seconds) {
+        while (runner_->ExitCode() == 0 && runner_->Clock() + 1e-6 < seconds) {
+            runner_->Frame(kFrame);
+            if (Manager() && Manager()->CurrentGameState() == state) return true;
+        }
+        return false;
+    }
+    nlohmann::json Stop() {
+        EXPECT_EQ(runner_->Shutdown(), 0);
+        return runner_->Report();
+    }
+
+    static game::GameManager* Manager() { return game::GameManager::Instance(); }
+    static game::LevelManager& Levels() { return *game::LevelManager::Instance(); }
+    static std::string LevelText() { return Manager()->sceneUI->GameScreen()->currentLevel->GetText(); }
+    static std::string LiveLevelName() {
+        const game::Level* live = Levels().CurrentLevelContainer();
+        return live ? live->gameObject().Name() : "";
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<Runner> runner_;
+    engine::LogCapture log_;
+};
+
+// Every authored level, played alone (--level) with its committed script, is won and never lost.
+class EveryLevelTest : public LevelsTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryLevelTest, ItsScriptWinsIt) {
+    const int level = GetParam();
+    const auto script = ReadJson(kScripts / (LevelName(level) + ".script.json"));
+    ASSERT_TRUE(script.contains("events"));
+    Start(script, level);
+    EXPECT_TRUE(RunUntilState(game::GameState::Complete, script["events"].back()["t"].get<double>() + 8.0))
+        << LevelName(level) << " is not won by its script";
+    const auto states = States(Stop());
+    EXPECT_EQ(std::count(states.begin(), states.end(), "Losing"), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+// The numbers of the level files, read when the tests are listed.
+std::vector<int> LevelNumbers() {
+    std::vector<int> numbers;
+    for (const auto& entry : std::filesystem::directory_iterator(kLevels)) {
+        const std::string stem = entry.path().stem().string();
+        if (stem.rfind("level-", 0) == 0) numbers.push_back(std::stoi(stem.substr(6)));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelTest, testing::ValuesIn(LevelNumbers()),
+                         [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+
+TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {
+    std::set<std::string> levels, scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(kLevels)) levels.insert(entry.path().stem().string());
+    for (const auto& entry : std::filesystem::directory_iterator(kScripts)) {
+        scripts.insert(entry.path().stem().stem().string());
+    }
+    EXPECT_EQ(levels, scripts);
+}
+
+TEST_F(LevelsTest, AFreshInstallWinsTheFirstLevelAndSeesLevelTwo) {
+    Start(Script(1, 0.0, {{{"t", 9.0}, {"tap", "NextLevelButton"}}}));
+    RunUntil(0.5);
+    EXPECT_EQ(LevelText(), "LEVEL 1");
+    EXPECT_EQ(LiveLevelName(), "Level01");
+    ASSERT_TRUE(RunUntilState(game::GameState::Complete, 8.0));
+    RunUntil(9.5);
+    EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
+    EXPECT_EQ(LevelText(), "LEVEL 2");
+    RunUntil(10.0);
+    EXPECT_EQ(LiveLevelName(), "Level02");
+    const auto report = Stop();
+    EXPECT_EQ(report["statistics"]["Level"], 2);
+    EXPECT_EQ(report["store"]["CurrentLevelNumber"], 1);
+    EXPECT_EQ(States(report), (std::vector<std::string>{"Game", "Complete", "Main"}));
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(LevelsTest, ProgressSurvivesARestartOfTheGame) {
+    Start(Script(1, 0.0, {{{"t", 9.0}, {"tap", "NextLevelButton"}}}));
+    RunUntil(10.0);
+    Stop();
+    runner_.reset();
+    // A second launch over the same data folder opens on the second level and wins it with its own script.
+    Start(Script(2, 0.0));
+    RunUntil(0.5);
+    EXPECT_EQ(LevelText(), "LEVEL 2");
+    EXPECT_EQ(LiveLevelName(), "Level02");
+    EXPECT_TRUE(RunUntilState(game::GameState::Complete, 10.0));
+    const auto report = Stop();
+    EXPECT_EQ(report["statistics"]["Level"], 3);
+    EXPECT_EQ(report["store"]["CurrentLevelNumber"], 2);
+}
+
+TEST_F(LevelsTest, RestartBuildsAFreshCopyOfTheSameLevel) {
+    // A throw into the floor starts the game and cuts nothing; the restart button then rebuilds the level.
+    Start({{"events", {{{"t", 1.0}, {"drag", {{"from", {0, 0}}, {"to", {0, 1}}, {"hold", 0.5}}}},
+                       {{"t", 2.5}, {"tap", "RestartButton"}}}}});
+    RunUntil(2.4);
+    ASSERT_EQ(Manager()->CurrentGameState(), game::GameState::Game);
+    const game::Level* before = Levels().CurrentLevelContainer();
+    RunUntil(2.7);
+    EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
+    const game::Level* after = Levels().CurrentLevelContainer();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(LiveLevelName(), "Level01");
+    EXPECT_EQ(LevelText(), "LEVEL 1");
+    EXPECT_EQ(Levels().CurrentLevelNumber(), 0);
+    const game::Rope* rope = after ? after->gameObject().GetComponentInChildren<game::Rope>() : nullptr;
+    ASSERT_NE(rope, nullptr);
+    EXPECT_FALSE(rope->IsTorn());
+    const auto report = Stop();
+    EXPECT_EQ(States(report), (std::vector<std::string>{"Game", "Main"}));
+    EXPECT_EQ(report["statistics"]["Level"], 1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(LevelsTest, ASkinChangeRebuildsTheLevelInTheNewSkin) {
+    Start(Script(1, 30.0));
+    RunUntil(1.0);
+    game::CustomizationManager* skins = game::CustomizationManager::Instance();
+    ASSERT_NE(skins, nullptr);
+    ASSERT_GE(skins->customRopeItems.size(), 2u);
+    const game::Level* before = Levels().CurrentLevelContainer();
+    game::CustomRopeItem* chain = skins->customRopeItems[1].Get();
+    ASSERT_NE(chain, nullptr);
+    chain->Unlock(true, false);
+    RunUntil(1.5);
+    EXPECT_EQ(skins->RopeType(), game::Enums::Customization::RopeType::Chain);
+    const game::Level* after = Levels().CurrentLevelContainer();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(LiveLevelName(), "Level01");
+    const game::Rope* rope = after ? after->gameObject().GetComponentInChildren<game::Rope>() : nullptr;
+    ASSERT_NE(rope, nullptr);
+    ASSERT_NE(rope->CurrentSetup(), nullptr);
+    EXPECT_EQ(rope->CurrentSetup()->RopeType, game::Enums::Customization::RopeType::Chain);
+    runner_->RequestStop();
+    Stop();
+}
+
+}  // namespace
+}  // namespace ropeshot
