@@ -158,7 +158,9 @@ void RopePhysics::Regenerate() {
             fixed.SetAnchor(link.transform().InverseTransformPoint(centre + dir * (spacing * 0.5f)));
             fixed.SetBreakForce(breakForce);
             fixed.SetBreakTorque(breakTorque);
-            fixed.SetSolverIterations(iterations);
+            // The hold on the end body is outside the chain's direct solve, so it needs more of Bullet's
+            // iterations than the links: with two a hanging figure sags a sixth of a unit.
+            fixed.SetSolverIterations(directSolve ? std::min(solverIterations, kEndHoldIterations) : solverIterations);
         }
         links.emplace_back(&link);
         previous = body;

@@ -44,6 +44,8 @@ class RopePhysics : public Component {
 
 public:
     static constexpr int kDirectSolveIterations = 2;
+    // The fixed hold of the end body, which the chain solve does not cover.
+    static constexpr int kEndHoldIterations = 8;
 
     RopePhysics();
     ~RopePhysics() override;
