@@ -7,6 +7,8 @@
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/Constants.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
@@ -181,9 +183,11 @@ TEST_F(LevelsTest, ProgressSurvivesARestartOfTheGame) {
 }
 
 TEST_F(LevelsTest, RestartBuildsAFreshCopyOfTheSameLevel) {
-    // A throw into the floor starts the game and cuts nothing; the restart button then rebuilds the level.
-    Start({{"events", {{{"t", 1.0}, {"drag", {{"from", {0, 0}}, {"to", {0, 1}}, {"hold", 0.5}}}},
-                       {{"t", 2.5}, {"tap", "RestartButton"}}}}});
+    // A throw into the floor starts the game and cuts nothing; the restart button then rebuilds the level,
+    // and the level's own script wins the fresh copy.
+    const nlohmann::json miss = {{{"t", 1.0}, {"drag", {{"from", {0, 0}}, {"to", {0, 1}}, {"hold", 0.5}}}},
+                                 {{"t", 2.5}, {"tap", "RestartButton"}}};
+    Start(Script(1, 3.0, miss));
     RunUntil(2.4);
     ASSERT_EQ(Manager()->CurrentGameState(), game::GameState::Game);
     const game::Level* before = Levels().CurrentLevelContainer();
@@ -197,10 +201,61 @@ TEST_F(LevelsTest, RestartBuildsAFreshCopyOfTheSameLevel) {
     const game::Rope* rope = after ? after->gameObject().GetComponentInChildren<game::Rope>() : nullptr;
     ASSERT_NE(rope, nullptr);
     EXPECT_FALSE(rope->IsTorn());
+    EXPECT_TRUE(RunUntilState(game::GameState::Complete, 12.0));
     const auto report = Stop();
-    EXPECT_EQ(States(report), (std::vector<std::string>{"Game", "Main"}));
-    EXPECT_EQ(report["statistics"]["Level"], 1);
+    EXPECT_EQ(States(report), (std::vector<std::string>{"Game", "Main", "Game", "Complete"}));
+    EXPECT_EQ(report["statistics"]["Level"], 2);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+// Where the scene's level list holds that level file.
+int ListIndex(int level) {
+    const auto scene = ReadJson(std::filesystem::path(ROPESHOT_ASSET_DIR) / "scenes" / "game.json");
+    for (const auto& object : scene["objects"]) {
+        for (const auto& component : object.value("components", nlohmann::json::array())) {
+            if (component["type"] != "LevelManager") continue;
+            const auto& list = component["fields"]["levels"];
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i]["template"] == "levels/" + LevelName(level) + ".json") return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+TEST_F(LevelsTest, ALossLeadsBackToTheSameLevel) {
+    // An install that has come as far as the pendulum level, and a throw that lets the hostage go over the
+    // spikes (found with ropeshot_solve --lose); the losing screen's tap target then rebuilds that level.
+    constexpr int kLevel = 6;
+    const int index = ListIndex(kLevel);
+    ASSERT_GE(index, 0);
+    {
+        auto store = engine::KeyValueStore::Open(dir_ / "data" / Runner::kStoreFileName);
+        ASSERT_NE(store, nullptr);
+        store->SetInt(game::Constants::StoreKeyNames::CURRENT_LEVEL_NUMBER, index);
+        store->SetInt(game::Constants::StoreKeyNames::PLAYER_LEVEL, kLevel);
+        ASSERT_TRUE(store->Save());
+    }
+    nlohmann::json script = ReadJson(std::filesystem::path(ROPESHOT_E2E_DIR) / "level-06.lose.json");
+    const double lastDrag = script["events"].back()["t"].get<double>();
+    // The losing screen shows a second after the loss and takes the tap from then on.
+    script["events"].push_back({{"t", lastDrag + 6.0}, {"tap", "TapToRetry"}});
+    Start(script);
+    RunUntil(0.5);
+    EXPECT_EQ(LiveLevelName(), "Level06");
+    EXPECT_EQ(LevelText(), "LEVEL 6");
+    ASSERT_TRUE(RunUntilState(game::GameState::Losing, lastDrag + 5.5));
+    const game::Level* lost = Levels().CurrentLevelContainer();
+    RunUntil(lastDrag + 6.5);
+    EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
+    EXPECT_NE(Levels().CurrentLevelContainer(), lost);
+    EXPECT_EQ(LiveLevelName(), "Level06");
+    EXPECT_EQ(LevelText(), "LEVEL 6");
+    EXPECT_EQ(Levels().CurrentLevelNumber(), index);
+    const auto report = Stop();
+    EXPECT_EQ(States(report), (std::vector<std::string>{"Game", "Losing", "Main"}));
+    EXPECT_EQ(report["statistics"]["Level"], kLevel);
+    EXPECT_EQ(report["store"]["CurrentLevelNumber"], index);
 }
 
 TEST_F(LevelsTest, ASkinChangeRebuildsTheLevelInTheNewSkin) {

@@ -60,6 +60,7 @@ class L:
     def safe(self, x, y=FLOOR):
         return self.add({"template": "templates/gameplay/safe-zone.json", "name": "SafeZone", "position": r([x, y, Z])})
     def hazard(self, x, y=FLOOR, w=1.0, rot=0):
+        """w scales the 2-unit strip of spikes."""
         e = {"template": "templates/gameplay/hazard.json", "name": "Hazard", "position": r([x, y + 0.15, Z])}
         if w != 1.0: e["scale"] = r([w, 1, 1])
         if rot: e["rotation"] = [0, 0, rot]
@@ -136,9 +137,9 @@ def level04():
     l.rope(l.mount(-0.8, 5.5), a)
     b = l.hostage(3.2, 0.8)
     l.rope(l.mount(3.2, 5.5), b)
-    l.safe(-0.8, )
+    l.safe(-0.8)
     l.safe(3.4)
-    l.hazard(1.3, w=1.2)
+    l.hazard(1.3, w=0.8)
     return l
 
 def level05():
@@ -152,7 +153,7 @@ def level05():
     l.rope(l.mount(3.9, 3.2), h, RIGHT)
     l.prop("rock-slab", -1.4, -2.5, scale=[1.6, 0.5, 0.8])
     l.safe(2.0)
-    l.hazard(-0.4, w=1.2)
+    l.hazard(-0.4, w=1.0)
     l.hazard(4.4, w=0.6)
     return l
 
@@ -185,7 +186,7 @@ def level07():
     l.rope(l.mount(4.6, 4.0), bomb, (0, 0.4))
     l.safe(-0.6)
     l.safe(3.3)
-    l.hazard(1.4, w=0.9)
+    l.hazard(1.4, w=0.7)
     return l
 
 def level08():
@@ -197,9 +198,9 @@ def level08():
         top = 6.0
         h = l.hostage(x, top - 0.1 - rope - 0.62)
         l.rope(l.mount(x, top), h)
-        l.safe(x, )
-    l.hazard(-0.4, w=0.5)
-    l.hazard(2.4, w=0.5)
+        l.safe(x)
+    l.hazard(-0.4, w=0.15)
+    l.hazard(2.4, w=0.15)
     return l
 
 def level09():
@@ -216,7 +217,7 @@ def level09():
     l.wall(1.5, 2.6, 0.5, 3.2, "Pillar")
     l.safe(-0.6)
     l.safe(3.4)
-    l.hazard(1.5, w=1.0)
+    l.hazard(1.5, w=0.7)
     l.key(1.5, 5.2)
     return l
 
@@ -235,7 +236,7 @@ def level10():
     l.rope(l.mount(2.0, 2.2), bomb, (0, 0.4))
     l.safe(-3.0)
     l.safe(0.6)
-    l.hazard(-1.2, w=0.8)
+    l.hazard(-1.2, w=0.5)
     l.hazard(2.7, w=0.5)
     return l
 
@@ -258,8 +259,8 @@ def level11():
     l.safe(-1.2)
     l.safe(1.4)
     l.safe(4.1)
-    l.hazard(0.1, w=0.5)
-    l.hazard(2.75, w=0.5)
+    l.hazard(0.1, w=0.1)
+    l.hazard(2.75, w=0.1)
     return l
 
 def level12():
@@ -283,8 +284,8 @@ def level12():
     l.safe(-1.6)
     l.safe(1.2)
     l.safe(4.1)
-    l.hazard(-0.2, w=0.7)
-    l.hazard(2.6, w=0.6)
+    l.hazard(-0.2, w=0.15)
+    l.hazard(2.6, w=0.15)
     l.key(0.0, 5.0)
     return l
 
