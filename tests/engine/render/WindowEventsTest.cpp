@@ -57,10 +57,11 @@ protected:
         return events;
     }
 
-    // The X server resizes the window in its own time.
+    // The X server resizes the window in its own time: up to 10 s, as a loaded machine (the sanitizer
+    // build) once took over 3 s.
     template <typename Done>
     void SettleUntil(Done done) {
-        for (int i = 0; i < 150 && !done(); ++i) {
+        for (int i = 0; i < 500 && !done(); ++i) {
             Frame();
             SDL_Delay(20);
         }
