@@ -1,9 +1,7 @@
 #include "game/ui/ThemeTint.h"
 
-#include <array>
-#include <utility>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
 #include "engine/ui/Graphic.h"
@@ -18,28 +16,29 @@ void ThemeTint::DeclareFields(engine::FieldList<ThemeTint>& f) {
     f("graphic", &ThemeTint::graphic)("colorName", &ThemeTint::colorName)("alpha", &ThemeTint::alpha);
 }
 
-engine::Color ColorSet::*ThemeTint::Member(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, engine::Color ColorSet::*>, 9> kMembers{{
-        {"Wall", &ColorSet::Wall},
-        {"ObjectMount", &ColorSet::ObjectMount},
-        {"ReboundObject", &ColorSet::ReboundObject},
-        {"Hostage", &ColorSet::Hostage},
-        {"RopeFirstColor", &ColorSet::RopeFirstColor},
-        {"RopeSecondColor", &ColorSet::RopeSecondColor},
-        {"BackgroundTopColor", &ColorSet::BackgroundTopColor},
-        {"BackgroundBottomColor", &ColorSet::BackgroundBottomColor},
-        {"TrajectoryColor", &ColorSet::TrajectoryColor},
-    }};
-    for (const auto& [key, value] : kMembers) {
-        if (key == name) return value;
-    }
-    return nullptr;
+namespace {
+
+const engine::FieldInfo* ColourField(std::string_view name) {
+    const engine::FieldInfo* field = engine::RecordType<ColorSet>().FindField(name);
+    return field && field->ops == &engine::OpsFor<engine::Color>() ? field : nullptr;
+}
+
+const engine::Color& ColourOf(const ColorSet& set, const engine::FieldInfo& field) {
+    // The field table only hands out addresses; the set is read, never written.
+    return *static_cast<const engine::Color*>(field.address(const_cast<ColorSet*>(&set)));
+}
+
+}  // namespace
+
+const engine::Color* ThemeTint::Find(const ColorSet& set, std::string_view name) {
+    const engine::FieldInfo* found = ColourField(name);
+    return found ? &ColourOf(set, *found) : nullptr;
 }
 
 void ThemeTint::Awake() {
     if (!graphic) graphic = GetComponent<engine::Graphic>();
-    member = Member(colorName);
-    if (!member)
+    field = ColourField(colorName);
+    if (!field)
         engine::Log::Error("ThemeTint on \"{}\": \"{}\" is not a colour of a theme", gameObject().Name(),
                            colorName);
     if (!graphic)
@@ -69,8 +68,8 @@ void ThemeTint::GameManager_OnStateChanged() {
 void ThemeTint::Paint() {
     const ColorManager* themes = ColorManager::Instance();
     engine::Graphic* target = graphic.Get();
-    if (!themes || !target || !member) return;
-    engine::Color colour = themes->ColorSet().*member;
+    if (!themes || !target || !field) return;
+    engine::Color colour = ColourOf(themes->ColorSet(), *field);
     colour.a *= alpha;
     target->SetColor(colour);
 }

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Graphic;
+struct FieldInfo;
 }
 
 namespace game {
@@ -27,8 +28,8 @@ public:
     // Multiplies the theme colour's alpha.
     float alpha = 1.0f;
 
-    // The ColorSet member of that field name, or nullptr.
-    static engine::Color ColorSet::*Member(std::string_view name);
+    // The colour of that field name in a theme, or nullptr when ColorSet has no such colour field.
+    static const engine::Color* Find(const ColorSet& set, std::string_view name);
 
     void Awake() override;
     void Start() override;
@@ -40,7 +41,7 @@ private:
     void GameManager_OnStateChanged();
     void Paint();
 
-    engine::Color ColorSet::*member = nullptr;
+    const engine::FieldInfo* field = nullptr;
     bool subscribed = false;
 };
 

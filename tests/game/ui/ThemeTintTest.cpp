@@ -22,9 +22,10 @@ TEST(ThemeTintTest, EveryThemeColourIsReachableByItsFieldName) {
         {"BackgroundBottomColor", &ColorSet::BackgroundBottomColor},
         {"TrajectoryColor", &ColorSet::TrajectoryColor},
     };
-    for (const auto& [name, member] : rows) EXPECT_EQ(ThemeTint::Member(name), member) << name;
-    EXPECT_EQ(ThemeTint::Member("trajectoryColor"), nullptr);
-    EXPECT_EQ(ThemeTint::Member("Name"), nullptr) << "the theme's name is not a colour";
+    const ColorSet set;
+    for (const auto& [name, member] : rows) EXPECT_EQ(ThemeTint::Find(set, name), &(set.*member)) << name;
+    EXPECT_EQ(ThemeTint::Find(set, "trajectoryColor"), nullptr);
+    EXPECT_EQ(ThemeTint::Find(set, "Name"), nullptr) << "the theme's name is not a colour";
 }
 
 // Two themes that differ in every painted colour; the manager alternates between them on each Main.
