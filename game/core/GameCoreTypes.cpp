@@ -25,6 +25,7 @@
 #include "game/meta/ChestScreen.h"
 #include "game/meta/Key.h"
 #include "game/meta/KeyManager.h"
+#include "game/meta/KeysIndicator.h"
 #include "game/meta/ShopWindow.h"
 #include "game/ui/Button.h"
 #include "game/ui/CanvasGroupBased.h"
@@ -70,6 +71,7 @@ void RegisterGameCoreTypes() {
     TypeRegistry::Register<ChestScreen>();
     TypeRegistry::Register<Key>();
     TypeRegistry::Register<KeyManager>();
+    TypeRegistry::Register<KeysIndicator>();
     TypeRegistry::Register<ShopWindow>();
 
     TypeRegistry::Register<Button>();

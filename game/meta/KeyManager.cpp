@@ -1,15 +1,126 @@
 #include "game/meta/KeyManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
+#include "engine/core/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/core/Statistics.h"
+#include "game/meta/CustomizationManager.h"
+#include "game/meta/Key.h"
+#include "game/meta/KeysIndicator.h"
 
 namespace game {
 
 ENGINE_DEFINE_TYPE(KeyManager)
 
-// Offering and removing the key needs the skin catalogue's unlock check and the keys indicator; until
-// they exist the manager leaves the level's key as the level left it.
-void KeyManager::Instance_OnStateChanged() {}
+void KeyManager::DeclareFields(engine::FieldList<KeyManager>& f) { f("keysIndicator", &KeyManager::keysIndicator); }
+
+void KeyManager::Awake() {
+    if (!keysIndicator) engine::Log::Error("KeyManager on \"{}\": keysIndicator is not set", gameObject().Name());
+}
+
+void KeyManager::Start() {
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->OnStateChanged.Add(this, &KeyManager::Instance_OnStateChanged);
+        subscribed = true;
+    }
+    Instance_OnStateChanged();
+    UpdateIndicator();
+}
+
+void KeyManager::OnDestroy() {
+    if (!subscribed) return;
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->OnStateChanged.Remove(this, &KeyManager::Instance_OnStateChanged);
+    }
+}
 
 void KeyManager::Check() { Instance_OnStateChanged(); }
+
+void KeyManager::Instance_OnStateChanged() {
+    const GameManager* manager = GameManager::Instance();
+    if (manager && Statistics::Level() % 3 == 0) {
+        switch (manager->CurrentGameState()) {
+            case GameState::Main: StartRoutine(KeyMayBeOffered() ? GetKey() : DeleteKey()); break;
+            case GameState::Complete:
+                collectedOnLevel = false;
+                DetachCurrentKey();
+                break;
+            case GameState::Game:
+            case GameState::Losing: break;
+        }
+    }
+    UpdateIndicator();
+}
+
+// With nothing left to unlock the chest room never opens, so a key would be worth nothing. A scene
+// without the catalogue has nothing to unlock either.
+bool KeyManager::KeyMayBeOffered() const {
+    const CustomizationManager* catalogue = CustomizationManager::Instance();
+    return lastLevelWithKey != Statistics::Level() && catalogue && catalogue->GetUnlockAccessibility() &&
+           Statistics::Keys() < Statistics::kMaxKeys;
+}
+
+Key* KeyManager::LevelKey() {
+    const LevelManager* levels = LevelManager::Instance();
+    Level* level = levels ? levels->CurrentLevelContainer() : nullptr;
+    return level ? level->Key() : nullptr;
+}
+
+engine::Routine KeyManager::GetKey() {
+    co_await engine::Wait{kRoutineDelay};
+    currentKey = LevelKey();
+    if (Key* key = currentKey.Get()) {
+        engine::Log::Info("{}", kKeyAvailableMessage);
+        key->OnCollected.Add(this, &KeyManager::CurrentKey_OnCollected);
+    }
+}
+
+engine::Routine KeyManager::DeleteKey() {
+    co_await engine::Wait{kRoutineDelay};
+    currentKey = LevelKey();
+    if (Key* key = currentKey.Get()) {
+        engine::Log::Info("{}", kKeyRemovedMessage);
+        world().Destroy(key->gameObject());
+    }
+}
+
+engine::Routine KeyManager::OffIndicator() {
+    co_await engine::Wait{kIndicatorShownSeconds};
+    if (KeysIndicator* indicator = keysIndicator.Get()) indicator->Show(false, kIndicatorFadeSeconds);
+}
+
+void KeyManager::CurrentKey_OnCollected() {
+    if (collectedOnLevel) return;
+    engine::Log::Info("{}", kKeyCollectedMessage);
+    if (KeysIndicator* indicator = keysIndicator.Get()) indicator->Show(true, kIndicatorFadeSeconds);
+    StartRoutine(OffIndicator());
+    if (Key* key = currentKey.Get()) {
+        key->OnCollected.Remove(this, &KeyManager::CurrentKey_OnCollected);
+        world().Destroy(key->gameObject());
+    }
+    collectedOnLevel = true;
+    lastLevelWithKey = Statistics::Level();
+    Statistics::SetKeys(Statistics::Keys() + 1);
+    UpdateIndicator();
+}
+
+// The key may hold two subscriptions (see the class comment). Taking off only one would leave a key that
+// was not collected by the end of the level able to count once the guard is cleared here.
+void KeyManager::DetachCurrentKey() {
+    Key* key = currentKey.Get();
+    if (!key) return;
+    for (size_t before = key->OnCollected.Count(); before > 0; before = key->OnCollected.Count()) {
+        key->OnCollected.Remove(this, &KeyManager::CurrentKey_OnCollected);
+        if (key->OnCollected.Count() == before) break;
+    }
+}
+
+void KeyManager::UpdateIndicator() {
+    if (KeysIndicator* indicator = keysIndicator.Get()) indicator->UpdateInfo();
+}
 
 }  // namespace game
