@@ -113,9 +113,10 @@ void KeyManager::CurrentKey_OnCollected() {
 void KeyManager::DetachCurrentKey() {
     Key* key = currentKey.Get();
     if (!key) return;
-    for (size_t before = key->OnCollected.Count(); before > 0; before = key->OnCollected.Count()) {
+    while (!key->OnCollected.Empty()) {
+        const size_t before = key->OnCollected.Count();
         key->OnCollected.Remove(this, &KeyManager::CurrentKey_OnCollected);
-        if (key->OnCollected.Count() == before) break;
+        if (key->OnCollected.Count() == before) break;  // the rest are other listeners'
     }
 }
 

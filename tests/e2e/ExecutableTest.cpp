@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 
 namespace ropeshot {
@@ -136,6 +137,35 @@ TEST_F(ExecutableTest, ProgressSurvivesTheNextRun) {
     EXPECT_EQ(json["statistics"]["Coins"], 12);
     EXPECT_EQ(json["statistics"]["Level"], 4);
     EXPECT_EQ(json["store"]["Coins"], 12);
+}
+
+
+TEST_F(ExecutableTest, AThrowThroughTheKeyOfTheThirdLevelCollectsIt) {
+    // An install that has come to level 3, a key level, with no key held; the drag sends the arrow up
+    // through the key.
+    const auto data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    {
+        auto store = engine::KeyValueStore::Open(data / Runner::kStoreFileName);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Level", 3);
+        ASSERT_TRUE(store->Save());
+    }
+    const auto report = dir_ / "report.json";
+    const std::string level = std::string(ROPESHOT_ASSET_DIR) + "/levels/level-03.json";
+    const std::string script = std::string(ROPESHOT_E2E_DIR) + "/level-03.key.json";
+    const Outcome r = Run({"--headless", "--seed", "1", "--seconds", "4", "--data-dir", data.string(), "--level", level,
+                           "--script", script, "--report", report.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto json = nlohmann::json::parse(Slurp(report));
+    std::vector<std::string> keyLines;
+    for (const auto& e : json["events"]) {
+        if (e.contains("log") && e["log"].get<std::string>().starts_with("Key ")) keyLines.push_back(e["log"]);
+    }
+    EXPECT_EQ(keyLines, (std::vector<std::string>{"Key available", "Key collected"}));
+    EXPECT_NE(r.err.find("Key collected"), std::string::npos) << "in the platform log";
+    EXPECT_EQ(json["statistics"]["Keys"], 1);
+    EXPECT_EQ(json["store"]["Keys"], 1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/meta/ChestScreen.h"
 #include "game/meta/Key.h"
 #include "game/meta/KeyManager.h"
+#include "game/meta/KeysIndicator.h"
 #include "game/meta/ShopWindow.h"
 #include "game/ui/Button.h"
 #include "game/ui/CompleteScreen.h"
@@ -120,6 +121,14 @@ void GameSceneTest::BuildScene() {
     sceneUI.losingScreen = &losingScreen;
     sceneUI.chestScreen = &Element<ChestScreen>(w, "ChestScreen", canvas);
 
+    // Hidden until a key is picked up, as in the scene file.
+    auto& keysIndicator = Element<KeysIndicator>(w, "KeysIndicator", canvas);
+    keysIndicator.canvasGroup->SetAlpha(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        keysIndicator.keys.emplace_back(&w.CreateGameObject("KeyIcon" + std::to_string(i), &keysIndicator.transform()));
+    }
+
+    if (setup_.beforeManagers) setup_.beforeManagers();
     engine::GameObject& managers = w.CreateGameObject("Managers");
     auto& gameManager = w.CreateGameObject("GameManager", &managers.transform()).AddComponent<GameManager>();
     auto& levelManager = w.CreateGameObject("LevelManager", &managers.transform()).AddComponent<LevelManager>();
@@ -137,6 +146,7 @@ void GameSceneTest::BuildScene() {
     levelManager.levelsWithoutTutotials = poolTemplates_;
     levelManager.levelParent = levelParent_;
     levelManager.keyManager = &keyManager;
+    keyManager.keysIndicator = &keysIndicator;
     levelManager.debug = setup_.debug;
     levelManager.debugLevel = setup_.debugLevel;
 

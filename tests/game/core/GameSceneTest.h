@@ -38,6 +38,8 @@ struct SceneSetup {
     uint64_t seed = 1;
     // Runs after the scene has woken and before its first frame.
     std::function<void()> beforeFirstFrame = nullptr;
+    // Runs inside the scene's construction before the managers are made: what it creates starts first.
+    std::function<void()> beforeManagers = nullptr;
 };
 
 // One install of the game with the game scene built in code, as the scene file wires it: the screens
