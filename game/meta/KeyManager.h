@@ -15,6 +15,9 @@ class KeysIndicator;
 // offered only on levels whose counter is a multiple of 3, while fewer than three are held, something is
 // still locked in the skin catalogue and no key was counted on that level number in this run.
 //
+// The check at its start asks the skin catalogue what is still locked, and the catalogue lists its tiles
+// in its own Start: the scene puts this manager after the catalogue, since components start in wake order.
+//
 // Both the return to Main and LevelManager's call when the rebuilt level starts run the check, so two
 // routines can run for one level and the key can hold two subscriptions; collectedOnLevel keeps the count
 // at one per level.
