@@ -1,0 +1,9 @@
+ropeshot_bench(bench_game
+    SOURCES
+        game/GameBenchMain.cpp
+        game/GameRun.cpp
+        game/LevelBuildBench.cpp
+        game/LevelFrameBench.cpp
+        game/StartupBench.cpp
+    DEPS ropeshot_app)
+target_compile_definitions(bench_game PRIVATE ROPESHOT_E2E_LEVELS_DIR="${PROJECT_SOURCE_DIR}/tests/e2e/levels")

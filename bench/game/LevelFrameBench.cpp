@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <fstream>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "GameRun.h"
+
+namespace {
+
+// The level with the most bodies and rope links, as the counters of BM_LevelBuild show; change it here
+// when a heavier level comes.
+constexpr int kHeaviestLevel = 11;
+
+// Seconds of game time after the first drag's release that the shot case measures: the flight, the cuts
+// and the fall.
+constexpr double kAfterRelease = 2.0;
+
+enum class Phase {
+    // The level as it starts, ropes swinging under their load, before any input.
+    Swing,
+    // The first drag of the level's winning script: aiming, then the projectile's flight and what it cuts.
+    Shot,
+};
+
+struct Window {
+    double from = 0;
+    double to = 0;
+    std::optional<std::filesystem::path> script;
+};
+
+// Empty when the level has no script that starts with a drag.
+std::optional<Window> PhaseWindow(Phase phase, int level) {
+    if (phase == Phase::Swing) return Window{0.1, 1.0, std::nullopt};
+    const std::filesystem::path file = bench::WinningScript(level);
+    std::ifstream in(file);
+    const auto script = nlohmann::json::parse(in, nullptr, false);
+    if (script.is_discarded() || !script.contains("events") || script["events"].empty()) return std::nullopt;
+    const auto& first = script["events"][0];
+    if (!first.contains("drag")) return std::nullopt;
+    const double t = first.value("t", 0.0);
+    return Window{t, t + first["drag"].value("hold", 0.0) + kAfterRelease, file};
+}
+
+// One iteration is one frame of the level: the runner's frame, logic and physics, with the null renderer.
+// The frames come from a fixed window of the level's play; each time the window is used up a fresh run of
+// the level is started outside the timing, so the measured frames are the same whatever their number.
+// worst_ms is the slowest frame's processor time.
+void BM_LevelFrame(benchmark::State& state, Phase phase) {
+    const int level = static_cast<int>(state.range(0));
+    const std::optional<Window> found = PhaseWindow(phase, level);
+    if (!found) {
+        state.SkipWithError(("no winning script that starts with a drag: " + bench::WinningScript(level).string()).c_str());
+        return;
+    }
+    const Window& window = *found;
+    std::unique_ptr<bench::GameRun> run;
+    bench::LevelSize size;
+    double worst = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        if (!run || run->Runner().Clock() + 1e-6 >= window.to) {
+            state.PauseTiming();
+            run.reset();
+            run = std::make_unique<bench::GameRun>(level, window.script);
+            const bool started = run->Start();
+            if (started) run->RunUntil(window.from);
+            if (runs++ == 0) size = bench::MeasureLevel(*run);
+            state.ResumeTiming();
+            if (!started) {
+                state.SkipWithError(run->Error().c_str());
+                break;
+            }
+        }
+        const double t0 = bench::ThreadSeconds();
+        run->Frame();
+        worst = std::max(worst, bench::ThreadSeconds() - t0);
+    }
+    if (run) bench::ReportErrors(state, *run);
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["runs"] = runs;
+    state.counters["bodies"] = static_cast<double>(size.bodies);
+    state.counters["links"] = static_cast<double>(size.links);
+}
+
+void Heaviest(benchmark::internal::Benchmark* b) {
+    b->ArgName("level")->Arg(kHeaviestLevel)->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_LevelFrame, swing, Phase::Swing)->Apply(Heaviest);
+BENCHMARK_CAPTURE(BM_LevelFrame, shot, Phase::Shot)->Apply(Heaviest);
