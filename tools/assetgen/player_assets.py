@@ -11,19 +11,23 @@ MATS = {
  "red": "#D62828", "green": "#2F9E44", "green-dark": "#1B5E20", "gold": "#F4C430", "black": "#1C1C24",
  "orange": "#F3722C", "ice": "#90E0EF", "ice-light": "#CAF0F8", "fire-yellow": "#FFD166", "brown-ball": "#7F4F24",
  "grey": "#6C757D", "rock": "#7A7D85", "bomb": "#2B2D42", "fuse": "#E9C46A", "purple": "#7B2CBF", "navy": "#14213D",
- "skin": "#F1C27D",
+ "skin": "#F1C27D", "trousers": "#353B5C", "shoe": "#24252F", "hair": "#5B3A29", "beard": "#E9B949",
 }
 GLOW = {"saber-blade": "#4CC9F0", "fire-glow": "#FF9F1C", "trajectory-dot": "#4A5060"}
-for name, c in MATS.items():
-    write("data/materials/gameplay/%s.json" % name, {"type": "Material", "fields": {"shader": "Lit", "color": c}})
-for name, c in GLOW.items():
-    write("data/materials/gameplay/%s.json" % name, {"type": "Material", "fields": {"shader": "Unlit", "color": c}})
-def mat(n): return {"asset": "data/materials/gameplay/%s.json" % n}
+def write_materials(folder, colours, shader="Lit"):
+    for name, c in colours.items():
+        fields = {"shader": shader, "color": c}
+        if len(c) == 9: fields["transparent"] = True
+        write("data/materials/%s/%s.json" % (folder, name), {"type": "Material", "fields": fields})
+write_materials("gameplay", MATS)
+write_materials("gameplay", GLOW, "Unlit")
+def mat(n, folder="gameplay"): return {"asset": "data/materials/%s/%s.json" % (folder, n)}
 
-def part(name, mesh, pos, scale, material=None, rot=None, id=None, active=True, children=None, layer=None):
-    r = {"renderer": {"type": "MeshRenderer", "fields": {"material": mat(material)} if material else {}}}
+def part(name, mesh, pos, scale, material=None, rot=None, id=None, active=True, children=None, layer=None,
+         folder="gameplay", extra=()):
+    r = {"renderer": {"type": "MeshRenderer", "fields": {"material": mat(material, folder)} if material else {}}}
     e = {"name": name, "position": pos, "scale": scale,
-         "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}}, r["renderer"]]}
+         "components": [{"type": "MeshFilter", "fields": {"mesh": mesh}}, r["renderer"]] + list(extra)}
     if rot: e["rotation"] = rot
     if id: e["id"] = id
     if not active: e["active"] = False
@@ -91,54 +95,69 @@ for t, model in MODELS.items():
     write("templates/ammunition/%s.json" % FILE(t), {"root": {"name": t, "layer": 9, "components": comps, "children": model()}})
 
 # ---------- the player ----------
+# Seen from the side: the chest turns to the aim, its +z is where the thrower looks and its +x faces the
+# camera. A big head with a face, a bright jacket over dark trousers and feet on the ground read at phone size.
 BONE_REST = {"Hips": [0,0,0], "Chest": [0,90,0], "ArmFront": [0,0,0], "ArmBack": [0,0,0], "LegFront": [0,0,0], "LegBack": [0,0,0], "Head": [0,0,0]}
+HAND = -0.6  # where an arm's hand holds its item, below the shoulder
 def hand_items():
-    # Weapons in the hands: the bow family in the front hand, throwables in the back hand.
+    # Weapons in the hands: the bow family in the front (far) hand, throwables in the back hand, the one
+    # nearer the camera, so they show beside the body.
     items = []
-    bow = lambda name, wood, string: group(name, (0,-0.62,0.02), id="item" + name, active=False, children=[
-        part("Grip", "Box", [0,0,0], [0.06,0.14,0.06], "wood-dark"),
-        part("LimbUp", "Box", [0,0.04,0.2], [0.05,0.05,0.36], wood, rot=[-30,0,0]),
-        part("LimbDown", "Box", [0,0.04,-0.2], [0.05,0.05,0.36], wood, rot=[30,0,0]),
-        part("String", "Box", [0,0.2,0], [0.012,0.012,0.7], string)])
+    bow = lambda name, wood, string: group(name, (0,HAND,0.02), id="item" + name, active=False, children=[
+        part("Grip", "Box", [0,0,0], [0.07,0.18,0.07], "wood-dark"),
+        part("LimbUp", "Box", [0,0.05,0.25], [0.06,0.06,0.46], wood, rot=[-30,0,0]),
+        part("LimbDown", "Box", [0,0.05,-0.25], [0.06,0.06,0.46], wood, rot=[30,0,0]),
+        # From tip to tip of the limbs, on the archer's side of the grip.
+        part("String", "Box", [0,0.165,0], [0.015,0.015,0.9], string)])
     items.append(("Arrow", "ArmFront", bow("Arrow", "wood", "white")))
     items.append(("IceArrow", "ArmFront", bow("IceArrow", "ice", "ice-light")))
     items.append(("FireArrow", "ArmFront", bow("FireArrow", "orange", "fire-yellow")))
-    items.append(("StickArrow", "ArmFront", bow("StickArrow", "gold", "white")))
+    items.append(("StickArrow", "ArmFront", bow("StickArrow", "gold", "red")))
     for t in ["Hammer", "Shuriken", "Spear", "Lightsaber", "AmericanFootballBall"]:
-        rot = {"Spear": [0,-90,0], "Hammer": [0,-90,0], "Lightsaber": [0,0,0]}.get(t, [0,-90,0])
-        items.append((t, "ArmBack", group(t, (0,-0.62,0), id="item" + t, active=False, rot=rot,
-                                          children=[{"name": "Model", "scale": 0.8, "children": MODELS[t]()}])))
+        # The saber hangs blade down, where it shows against the trousers.
+        rot = {"Lightsaber": [180,0,0]}.get(t, [0,-90,0])
+        items.append((t, "ArmBack", group(t, (0,HAND,0), id="item" + t, active=False, rot=rot,
+                                          children=[{"name": "Model", "scale": 1.0, "children": MODELS[t]()}])))
     return items
 CLOTH = {
- "Default": [("Head", part("Cap", "Sphere", [0,0.1,0], [0.4,0.2,0.4], "white")),
-             ("Head", part("CapBrim", "Box", [0,0.06,0.16], [0.34,0.03,0.2], "white"))],
- "Robin": [("Head", part("Hat", "Box", [0,0.16,0], [0.2,0.2,0.42], "green-dark", rot=[0,0,0])),
-           ("Head", part("HatTip", "Box", [0,0.24,-0.2], [0.12,0.12,0.2], "green-dark", rot=[30,0,0])),
-           ("Head", part("Feather", "Box", [0.08,0.3,-0.05], [0.02,0.28,0.06], "red", rot=[-30,0,0])),
-           ("Chest", part("Quiver", "Cylinder", [0,0.4,-0.2], [0.14,0.24,0.14], "wood-dark", rot=[-25,0,0]))],
- "Thor": [("Head", part("Helmet", "Sphere", [0,0.08,0], [0.4,0.3,0.4], "steel")),
-          ("Head", part("WingL", "Box", [0.2,0.14,0], [0.04,0.2,0.12], "white", rot=[0,0,-30])),
-          ("Head", part("WingR", "Box", [-0.2,0.14,0], [0.04,0.2,0.12], "white", rot=[0,0,30])),
-          ("Chest", part("Cape", "Box", [0,0.25,-0.2], [0.36,0.7,0.03], "red", rot=[-8,0,0]))],
- "OlympicAthlete": [("Head", part("Wreath", "Cylinder", [0,0.08,0], [0.4,0.03,0.4], "green")),
-                    ("Chest", part("Medal", "Cylinder", [0,0.38,0.17], [0.12,0.02,0.12], "gold", rot=[90,0,0])),
-                    ("Chest", part("Ribbon", "Box", [0,0.5,0.16], [0.05,0.2,0.02], "red"))],
- "DarthVader": [("Head", part("Helmet", "Sphere", [0,0.04,-0.02], [0.46,0.42,0.46], "black")),
-                ("Head", part("Mask", "Box", [0,-0.08,0.18], [0.2,0.16,0.1], "steel-dark")),
-                ("Chest", part("Cape", "Box", [0,0.2,-0.2], [0.44,0.85,0.03], "black", rot=[-6,0,0])),
-                ("Chest", part("Panel", "Box", [0,0.4,0.17], [0.14,0.1,0.03], "red"))],
- "Ninja": [("Head", part("Hood", "Sphere", [0,0.01,-0.01], [0.4,0.4,0.4], "black")),
-           ("Head", part("EyeSlit", "Box", [0,0.02,0.19], [0.28,0.06,0.03], "skin")),
-           ("Head", part("Band", "Box", [0,0.1,0], [0.41,0.06,0.41], "red")),
-           ("Head", part("BandTail", "Box", [0,0.06,-0.26], [0.04,0.05,0.18], "red", rot=[30,0,0]))],
- "AmericanFootballer": [("Head", part("Helmet", "Sphere", [0,0.04,0], [0.44,0.42,0.44], "orange")),
-                        ("Head", part("FaceMask", "Box", [0,-0.06,0.22], [0.3,0.04,0.04], "steel")),
-                        ("Head", part("FaceBar", "Box", [0,-0.12,0.2], [0.04,0.12,0.04], "steel")),
-                        ("Chest", part("Pads", "Box", [0,0.55,0], [0.56,0.14,0.36], "orange")),
-                        ("Chest", part("Number", "Box", [0,0.3,0.17], [0.12,0.18,0.02], "white"))],
+ "Default": [("Head", part("Cap", "Sphere", [0,0.1,-0.01], [0.56,0.36,0.56], "red")),
+             ("Head", part("CapBrim", "Box", [0,0.1,0.27], [0.4,0.05,0.22], "red")),
+             ("Chest", part("Backpack", "Box", [0,0.4,-0.27], [0.32,0.36,0.16], "gold"))],
+ "Robin": [("Head", part("Hat", "Sphere", [0,0.17,-0.04], [0.5,0.26,0.72], "green-dark", rot=[-12,0,0])),
+           ("Head", part("Feather", "Box", [0.14,0.34,-0.12], [0.03,0.38,0.08], "red", rot=[-35,0,0])),
+           ("Chest", part("Quiver", "Cylinder", [0,0.42,-0.28], [0.18,0.15,0.18], "wood-dark", rot=[-25,0,0])),
+           ("Chest", part("QuiverFletches", "Box", [0,0.62,-0.38], [0.14,0.1,0.05], "red", rot=[-25,0,0]))],
+ "Thor": [("Head", part("Helmet", "Sphere", [0,0.1,0], [0.6,0.4,0.6], "steel")),
+          ("Head", part("WingNear", "Box", [0.3,0.24,-0.06], [0.05,0.36,0.18], "white", rot=[-25,0,-15])),
+          ("Head", part("WingFar", "Box", [-0.3,0.24,-0.06], [0.05,0.36,0.18], "white", rot=[-25,0,15])),
+          ("Head", part("Beard", "Sphere", [0,-0.15,0.14], [0.36,0.3,0.26], "beard")),
+          ("Chest", part("Cape", "Box", [0,0.3,-0.26], [0.46,0.86,0.06], "red", rot=[12,0,0]))],
+ "OlympicAthlete": [("Head", part("Hair", "Sphere", [0,0.09,-0.03], [0.55,0.34,0.55], "hair")),
+                    ("Head", part("Wreath", "Cylinder", [0,0.1,0], [0.58,0.035,0.58], "green")),
+                    ("Head", part("LeafFront", "Sphere", [0.27,0.12,0.09], [0.06,0.07,0.15], "green")),
+                    ("Head", part("LeafBack", "Sphere", [0.27,0.12,-0.11], [0.06,0.07,0.15], "green")),
+                    ("Chest", part("Medal", "Cylinder", [0.21,0.4,0.08], [0.17,0.02,0.17], "gold", rot=[0,0,90])),
+                    ("Chest", part("Ribbon", "Box", [0.205,0.54,0.06], [0.02,0.2,0.06], "navy"))],
+ "DarthVader": [("Head", part("Helmet", "Sphere", [0,0.06,-0.02], [0.62,0.56,0.62], "black")),
+                ("Head", part("HelmetFlare", "Cylinder", [0,-0.16,-0.02], [0.66,0.06,0.66], "black")),
+                ("Head", part("Mask", "Box", [0,-0.06,0.27], [0.22,0.2,0.1], "steel-dark")),
+                ("Chest", part("Cape", "Box", [0,0.25,-0.26], [0.5,0.95,0.05], "black", rot=[10,0,0])),
+                ("Chest", part("Panel", "Box", [0.205,0.4,0.06], [0.04,0.16,0.2], "steel-dark")),
+                ("Chest", part("PanelLight", "Box", [0.23,0.42,0.06], [0.02,0.04,0.16], "red"))],
+ "Ninja": [("Head", part("Hood", "Sphere", [0,0.01,-0.01], [0.6,0.6,0.6], "black")),
+           ("Head", part("EyeSlit", "Box", [0,0.04,0.27], [0.34,0.08,0.08], "skin")),
+           ("Head", part("Band", "Cylinder", [0,0.12,0], [0.62,0.045,0.62], "red")),
+           ("Head", part("BandTail", "Box", [0.05,0.06,-0.38], [0.04,0.06,0.26], "red", rot=[25,0,0])),
+           ("Chest", part("Sash", "Cylinder", [0,0.2,0], [0.44,0.05,0.46], "red"))],
+ "AmericanFootballer": [("Head", part("Helmet", "Sphere", [0,0.05,0], [0.62,0.58,0.62], "navy")),
+                        ("Head", part("FaceMask", "Box", [0,-0.06,0.3], [0.34,0.04,0.04], "steel")),
+                        ("Head", part("FaceMaskLow", "Box", [0,-0.15,0.28], [0.34,0.04,0.04], "steel")),
+                        ("Head", part("FaceBar", "Box", [0,-0.1,0.31], [0.04,0.14,0.04], "steel")),
+                        ("Chest", part("Pads", "Box", [0,0.6,0], [0.5,0.16,0.58], "orange")),
+                        ("Chest", part("Number", "Box", [0.215,0.34,0], [0.04,0.22,0.18], "white"))],
 }
-COLORS = {"Default": "#3D405B", "Robin": "#2F9E44", "Thor": "#D94841", "OlympicAthlete": "#F2A541",
-          "DarthVader": "#22223B", "Ninja": "#2B4162", "AmericanFootballer": "#E0703C"}
+COLORS = {"Default": "#2F7DE1", "Robin": "#3FA34D", "Thor": "#5E6B85", "OlympicAthlete": "#EE6C4D",
+          "DarthVader": "#2A2A36", "Ninja": "#4A3F80", "AmericanFootballer": "#E8702A"}
 PLAYER_TYPES = list(COLORS)
 
 def build_player():
@@ -152,24 +171,30 @@ def build_player():
         cloth_ids[skin] = ids
     items = hand_items()
     for t, bone, g in items: attach[bone].append(g)
-    body = lambda name, mesh, pos, scale, id: dict(part(name, mesh, pos, scale), id=id)
-    arm = lambda name, x: group(name, (x,0.52,0), id=name.lower(), children=[
-        body(name + "Mesh", "Capsule", [0,-0.3,0], [0.12,0.17,0.12], name.lower() + "Mesh"),
-        group(name + "Hand", (0,-0.6,0))] + attach[name])
-    leg = lambda name, z: group(name, (0,0,z), children=[body(name + "Mesh", "Capsule", [0,-0.42,0], [0.16,0.23,0.16], name.lower() + "Mesh")])
+    body = lambda name, mesh, pos, scale, id, material=None: dict(part(name, mesh, pos, scale, material), id=id)
+    # Sleeves take the skin's colour, hands stay bare.
+    arm = lambda name, x: group(name, (x,0.56,0), id=name.lower(), children=[
+        body(name + "Mesh", "Capsule", [0,-0.26,0], [0.15,0.22,0.15], name.lower() + "Mesh"),
+        part(name + "Hand", "Sphere", [0,HAND+0.06,0], [0.17,0.17,0.17], "skin")] + attach[name])
+    # Down to the ground from the hips, feet pointing where the thrower faces, in a small stride.
+    leg = lambda name, z, stride: group(name, (0,0,z), rot=[0,0,stride], children=[
+        body(name + "Mesh", "Capsule", [0,-0.5,0], [0.23,0.43,0.23], name.lower() + "Mesh", "trousers"),
+        part(name + "Shoe", "Box", [0.06,-0.9,0], [0.32,0.12,0.22], "shoe")])
+    face = [part("EyeNear", "Sphere", [0.1,0.04,0.225], [0.075,0.075,0.075], "black"),
+            part("EyeFar", "Sphere", [-0.1,0.04,0.225], [0.075,0.075,0.075], "black"),
+            part("Nose", "Sphere", [0,-0.03,0.26], [0.08,0.08,0.08], "skin")]
     chest = group("Chest", (0,0.02,0), id="chest", rot=BONE_REST["Chest"], children=[
-        body("Torso", "Capsule", [0,0.32,0], [0.36,0.3,0.3], "torso"),
-        group("Head", (0,0.86,0), id="head", children=[body("HeadMesh", "Sphere", [0,0,0], [0.36,0.36,0.36], "headMesh")] + attach["Head"]),
-        arm("ArmFront", 0.0), arm("ArmBack", 0.0),
+        body("Torso", "Capsule", [0,0.36,0], [0.4,0.33,0.42], "torso"),
+        group("Head", (0,0.98,0), id="head", children=[body("HeadMesh", "Sphere", [0,0,0], [0.52,0.52,0.52], "headMesh", "skin")]
+              + face + attach["Head"]),
+        # The back arm, which throws, on the camera's side; the front arm, which holds the bow, beyond.
+        arm("ArmFront", -0.25), arm("ArmBack", 0.25),
         group("BowShootPos", (0,0.52,0.7), id="bowShootPos"),
         group("ThrowShootPos", (0,0.9,0.4), id="throwShootPos"),
     ] + attach["Chest"])
-    # The arms sit one in front of the other as seen from the side: front arm towards the camera (world -z).
-    chest["children"][2]["position"] = [0.2,0.52,0]; chest["children"][3]["position"] = [-0.2,0.52,0]
     hips = group("Hips", (0,0.95,0), id="hips", children=[
-        body("Pelvis", "Box", [0,0,0], [0.34,0.18,0.26], "pelvis"),
-        chest, group("LegFront", (0,0,-0.1), children=leg("LegFront", 0)["children"]),
-        group("LegBack", (0,0,0.1), children=leg("LegBack", 0)["children"])])
+        body("Pelvis", "Sphere", [0,0.02,0], [0.44,0.34,0.4], "pelvis", "trousers"),
+        chest, leg("LegFront", -0.1, 8), leg("LegBack", 0.1, -8)])
     model = group("Model", (0,0,0), children=[hips])
     setups = []
     for t in PLAYER_TYPES:
@@ -183,7 +208,7 @@ def build_player():
                             "ShootPos": "bowShootPos" if bow else "throwShootPos", "OtherItems": [g["id"]]})
     order = ["Arrow","Hammer","Shuriken","Spear","Lightsaber","IceArrow","FireArrow","StickArrow","AmericanFootballBall"]
     ammo_setups.sort(key=lambda s: order.index(s["AmmunitionType"]))
-    renderers = ["pelvis", "headMesh", "armfrontMesh", "armbackMesh", "legfrontMesh", "legbackMesh"]
+    renderers = ["armfrontMesh", "armbackMesh"]
     root = {"name": "Player", "components": [
         {"type": "Animator", "fields": {"controller": {"asset": "data/animation/player.json"}}},
         {"type": "Player", "fields": {"animator": {"id": "player", "component": "Animator"},
