@@ -9,7 +9,7 @@ def write(path, obj):
 MATS = {
  "wood": "#A0673A", "wood-dark": "#6F4424", "steel": "#8D99AE", "steel-dark": "#495057", "white": "#F8F9FA",
  "red": "#D62828", "green": "#2F9E44", "green-dark": "#1B5E20", "gold": "#F4C430", "black": "#1C1C24",
- "orange": "#F3722C", "ice": "#90E0EF", "ice-light": "#CAF0F8", "fire-yellow": "#FFD166", "brown-ball": "#7F4F24",
+ "orange": "#F3722C", "ice": "#90E0EF", "ice-deep": "#3FA7D6", "ice-light": "#CAF0F8", "fire-yellow": "#FFD166", "brown-ball": "#7F4F24",
  "grey": "#6C757D", "rock": "#7A7D85", "bomb": "#2B2D42", "fuse": "#E9C46A", "purple": "#7B2CBF", "navy": "#14213D",
  "skin": "#F1C27D", "trousers": "#353B5C", "shoe": "#24252F", "hair": "#5B3A29", "beard": "#E9B949",
 }
@@ -49,7 +49,7 @@ def arrow_model(shaft, tip, fletch, tipmesh="Box", tipscale=(0.12,0.12,0.06)):
             part("FletchBottom", "Box", [-0.36,-0.045,0], [0.16,0.05,0.01], fletch)]
 MODELS = {
  "Arrow": lambda: arrow_model("wood", "steel-dark", "red"),
- "IceArrow": lambda: arrow_model("ice", "ice-light", "white", "Sphere", (0.14,0.09,0.09)) +
+ "IceArrow": lambda: arrow_model("ice-deep", "ice-light", "ice", "Sphere", (0.14,0.09,0.09)) +
      [part("Crystal", "Box", [0.3,0,0], [0.08,0.08,0.08], "ice-light", rot=[45,45,0])],
  "FireArrow": lambda: arrow_model("wood-dark", "fire-glow", "orange", "Sphere", (0.15,0.11,0.11)) +
      [part("Flame", "Sphere", [0.48,0.03,0], [0.1,0.14,0.1], "fire-yellow")],
@@ -71,7 +71,7 @@ MODELS = {
  "Lightsaber": lambda: [group("Saber", children=[
      part("Hilt", "Cylinder", [0,-0.22,0], [0.07,0.12,0.07], "steel-dark"),
      part("Guard", "Cylinder", [0,-0.1,0], [0.09,0.02,0.09], "black"),
-     part("Blade", "Cylinder", [0,0.25,0], [0.05,0.34,0.05], "saber-blade")], id="saber")],
+     part("Blade", "Cylinder", [0,0.25,0], [0.065,0.34,0.065], "saber-blade")], id="saber")],
  "AmericanFootballBall": lambda: [part("Ball", "Sphere", [0,0,0], [0.42,0.26,0.26], "brown-ball"),
      part("Laces", "Box", [0,0.12,0], [0.16,0.025,0.03], "white"),
      part("StripeL", "Box", [-0.14,0,0], [0.02,0.24,0.27], "white"),
@@ -84,6 +84,7 @@ COLLIDER = {"Spear": {"type": "BoxCollider", "fields": {"size": [1.4, 0.1, 0.1]}
             "Shuriken": {"type": "SphereCollider", "fields": {"radius": 0.2}},
             "Lightsaber": {"type": "CapsuleCollider", "fields": {"radius": 0.07, "height": 0.8, "direction": 1}},
             "AmericanFootballBall": {"type": "CapsuleCollider", "fields": {"radius": 0.13, "height": 0.42, "direction": 0}}}
+FLIGHT_SCALE = {"Spear": 1.1, "Hammer": 1.2, "Lightsaber": 1.15}
 MASS = {"Hammer": 0.6, "AmericanFootballBall": 0.4, "Spear": 0.4}
 for t, model in MODELS.items():
     b = BEHAVIOUR[t]
@@ -92,7 +93,9 @@ for t, model in MODELS.items():
     if b == "Arrow": comps.append({"type": "Arrow"})
     elif b == "Shuriken": comps.append({"type": "Shuriken", "fields": {"rotatingTransform": "blades" if t == "Shuriken" else "saber", "speed": 24 if t == "Shuriken" else -18}})
     else: comps.append({"type": "Hammer", "fields": {"destroyDuration": 2.0}})
-    write("templates/ammunition/%s.json" % FILE(t), {"root": {"name": t, "layer": 9, "components": comps, "children": model()}})
+    # The flying model is drawn larger than in the hand so that it reads in flight at phone size.
+    look = {"name": "Look", "scale": FLIGHT_SCALE.get(t, 1.3), "children": model()}
+    write("templates/ammunition/%s.json" % FILE(t), {"root": {"name": t, "layer": 9, "components": comps, "children": [look]}})
 
 # ---------- the player ----------
 # Seen from the side: the chest turns to the aim, its +z is where the thrower looks and its +x faces the
