@@ -1,6 +1,6 @@
 import json, os, re
 FILE = lambda t: re.sub(r'(?<!^)([A-Z])', r'-\1', t).lower()
-# Writes the player, projectile and prop templates and their materials under assets/; edit here and rerun.
+# Writes the player, hostage, projectile and prop templates and their materials under assets/; edit here and rerun.
 A = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 def write(path, obj):
     full = os.path.join(A, path); os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -222,6 +222,106 @@ def build_player():
         "children": [model, {"name": "Weapon", "components": [{"type": "Ammunition", "fields": {"customAmmunitionSetups": ammo_setups}}]}]}
     write("templates/player/player.json", {"root": root})
 
+# ---------- the hostage ----------
+# Faces the camera (-z). Only the visual children are designed here; the bodies, colliders and joints are
+# the physics of the hanging figure and stay as they are. Head, hands and trousers keep their own colours,
+# so a skin's colour is its shirt and sleeves.
+HOSTAGE_MATS = {"body": "#FFFFFF", "skin": "#F1C27D", "trousers": "#3D4466", "shoe": "#24252F", "black": "#1A1A1A",
+                "grey": "#6C757D", "metal": "#ADB5BD", "white": "#F8F9FA", "red": "#D62828", "orange": "#F77F00",
+                "yellow": "#FFC300", "lime": "#B5E48C", "hair": "#5B3A29", "hair-dark": "#2B2D42",
+                "alien": "#6BD66B", "leather": "#7A4A26"}
+write_materials("hostage", HOSTAGE_MATS)
+def hpart(name, mesh, pos, scale, material, id=None, rot=None, active=True):
+    return part(name, mesh, pos, scale, material, rot=rot, id=id, active=active, folder="hostage")
+def cloth(name, mesh, pos, scale, material, rot=None):
+    return hpart(name, mesh, pos, scale, material, id=name[0].lower() + name[1:], rot=rot, active=False)
+def limb(name, pos, mass, collider, anchor, limit, mesh, extra):
+    return {"name": name, "layer": 10, "position": pos, "components": [
+        {"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.5, "constraints": "FreezePositionZ"}}, collider,
+        {"type": "ConfigurableJoint", "fields": {"connectedBody": {"id": "body", "component": "Rigidbody"}, "anchor": anchor,
+            "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked", "angularXMotion": "Limited",
+            "angularYMotion": "Limited", "angularZMotion": "Limited", "lowAngularXLimit": -limit,
+            "highAngularXLimit": limit, "angularYLimit": limit, "angularZLimit": limit}},
+        {"type": "HostageDamageSetter", "fields": {"hostage": {"id": "body", "component": "Hostage"}}}],
+        "children": [mesh] + extra}
+HOSTAGE_SKINS = [  # type, shirt colour, items
+ ("Default", "#F28C38", ["hair", "headband"]),
+ ("OfficeDude", "#5B8DEF", ["tie", "glasses", "officeHair", "briefcase"]),
+ ("CriminalDude", "#2B2D42", ["eyeMask", "beanie", "stripeTop", "stripeMiddle", "stripeBottom"]),
+ ("Alien", "#9AA5B1", ["alienHead", "alienEyeL", "alienEyeR", "antennaL", "antennaR", "antennaTipL", "antennaTipR", "cuffL", "cuffR"]),
+ ("ImperialStormtrooper", "#DCE1E7", ["helmet", "visor", "grille", "belt", "shinL", "shinR"]),
+ ("Clown", "#F15BB5", ["nose", "hairL", "hairR", "ruff", "buttonTop", "buttonBottom"]),
+ ("FootballPlayer", "#C1121F", ["stripes", "number", "shorts", "sockL", "sockR", "bootL", "bootR"]),
+]
+def build_hostage():
+    head = [hpart("HeadMesh", "Sphere", [0,0,0], 0.38, "skin", id="headMesh"),
+            # Wide eyes and an open mouth: someone in trouble.
+            hpart("EyeL", "Sphere", [-0.065,0.03,-0.17], 0.065, "black"),
+            hpart("EyeR", "Sphere", [0.065,0.03,-0.17], 0.065, "black"),
+            hpart("Mouth", "Sphere", [0,-0.075,-0.17], [0.05,0.045,0.03], "black"),
+            cloth("Hair", "Sphere", [0,0.08,0.03], [0.41,0.3,0.41], "hair"),
+            cloth("Headband", "Cylinder", [0,0.11,0.01], [0.39,0.032,0.39], "red"),
+            cloth("Glasses", "Box", [0,0.035,-0.19], [0.3,0.07,0.03], "black"),
+            cloth("OfficeHair", "Sphere", [0.02,0.09,0.03], [0.41,0.28,0.41], "hair-dark", rot=[0,0,-8]),
+            cloth("EyeMask", "Box", [0,0.035,-0.165], [0.4,0.09,0.08], "black"),
+            cloth("Beanie", "Sphere", [0,0.1,0.01], [0.42,0.28,0.42], "grey"),
+            cloth("AlienHead", "Sphere", [0,0.02,0], [0.44,0.5,0.44], "alien"),
+            cloth("AlienEyeL", "Sphere", [-0.085,0.03,-0.19], [0.1,0.14,0.05], "black", rot=[0,0,25]),
+            cloth("AlienEyeR", "Sphere", [0.085,0.03,-0.19], [0.1,0.14,0.05], "black", rot=[0,0,-25]),
+            cloth("AntennaL", "Cylinder", [-0.09,0.29,0], [0.03,0.1,0.03], "alien", rot=[0,0,20]),
+            cloth("AntennaR", "Cylinder", [0.09,0.29,0], [0.03,0.1,0.03], "alien", rot=[0,0,-20]),
+            cloth("AntennaTipL", "Sphere", [-0.13,0.39,0], 0.09, "yellow"),
+            cloth("AntennaTipR", "Sphere", [0.13,0.39,0], 0.09, "yellow"),
+            cloth("Helmet", "Sphere", [0,0.03,0.01], [0.45,0.44,0.45], "white"),
+            cloth("Visor", "Box", [0,0.03,-0.19], [0.3,0.08,0.1], "black"),
+            cloth("Grille", "Box", [0,-0.09,-0.2], [0.1,0.06,0.06], "grey"),
+            cloth("Nose", "Sphere", [0,-0.02,-0.2], 0.12, "red"),
+            cloth("HairL", "Sphere", [-0.19,0.08,0.02], 0.2, "orange"),
+            cloth("HairR", "Sphere", [0.19,0.08,0.02], 0.2, "orange")]
+    arm = lambda side, x: limb("Arm" + side, [x,0.02,0], 0.15, {"type": "CapsuleCollider", "fields": {"radius": 0.07, "height": 0.42}},
+        [0,0.19,0], 60, hpart("ArmMesh", "Capsule", [0,0,0], [0.14,0.21,0.14], "body", id="arm%sMesh" % side),
+        [hpart("Hand", "Sphere", [0,-0.2,0], 0.13, "skin")] +
+        ([cloth("Briefcase", "Box", [0,-0.33,0], [0.28,0.2,0.08], "leather")] if side == "R" else []))
+    leg = lambda side, x: limb("Leg" + side, [x,-0.52,0], 0.25, {"type": "CapsuleCollider", "fields": {"radius": 0.085, "height": 0.48}},
+        [0,0.22,0], 40, hpart("LegMesh", "Capsule", [0,0,0], [0.17,0.24,0.17], "trousers", id="leg%sMesh" % side),
+        [hpart("Shoe", "Box", [0,-0.23,-0.03], [0.18,0.08,0.22], "shoe"),
+         cloth("Boot" + side, "Box", [0,-0.22,-0.03], [0.2,0.11,0.25], "yellow"),
+         cloth("Sock" + side, "Cylinder", [0,-0.1,0], [0.185,0.07,0.185], "white"),
+         cloth("Shin" + side, "Capsule", [0,-0.08,0], [0.19,0.14,0.19], "white"),
+         cloth("Cuff" + side, "Cylinder", [0,-0.17,0], [0.19,0.03,0.19], "lime")])
+    hit = {"name": "HitEffect", "id": "hitEffect", "components": [{"type": "ParticleSystem", "fields": {
+        "duration": 0.4, "looping": False, "playOnAwake": False, "bursts": [{"time": 0, "count": 30}], "shape": "Sphere",
+        "radius": 0.05, "simulationSpace": "World", "stopAction": "Destroy", "fadeOut": True, "startLifetime": [0.4, 0.9],
+        "startSpeed": [2.0, 4.5], "startSize": [0.06, 0.12], "renderMode": "Square",
+        "palette": ["#E63946", "#FFB703", "#FFFFFF"], "gravity": 1.0, "drag": 0.5, "angularVelocity": [-360, 360]}}]}
+    body_cloth = [cloth("Tie", "Box", [0,0.04,-0.14], [0.08,0.32,0.03], "red"),
+                  cloth("StripeTop", "Box", [0,0.14,0], [0.4,0.055,0.27], "white"),
+                  cloth("StripeMiddle", "Box", [0,0.0,0], [0.44,0.055,0.28], "white"),
+                  cloth("StripeBottom", "Box", [0,-0.14,0], [0.4,0.055,0.27], "white"),
+                  cloth("Belt", "Box", [0,-0.2,0], [0.4,0.06,0.26], "black"),
+                  cloth("Ruff", "Cylinder", [0,0.27,0], [0.42,0.04,0.34], "white"),
+                  cloth("ButtonTop", "Sphere", [0,0.08,-0.13], 0.08, "yellow"),
+                  cloth("ButtonBottom", "Sphere", [0,-0.08,-0.13], 0.08, "yellow"),
+                  cloth("Stripes", "Box", [0,0.2,0], [0.36,0.045,0.27], "white"),
+                  cloth("Number", "Box", [0,-0.03,-0.132], [0.1,0.16,0.02], "white"),
+                  cloth("Shorts", "Box", [0,-0.27,0], [0.44,0.14,0.28], "white")]
+    setups = [{"HostageType": t, "ClothItems": items, "DummyColor": c} for t, c, items in HOSTAGE_SKINS]
+    body = {"name": "Body", "id": "body", "layer": 10, "components": [
+        {"type": "Rigidbody", "fields": {"mass": 1.0, "angularDrag": 0.5, "constraints": "FreezePositionZ"}},
+        {"type": "BoxCollider", "fields": {"size": [0.42, 0.55, 0.26]}},
+        {"type": "Hostage", "fields": {"hostageParent": "root", "meshRenderer": {"id": "bodyMesh", "component": "MeshRenderer"},
+            "bodyPartRenderers": [{"id": "armLMesh", "component": "MeshRenderer"}, {"id": "armRMesh", "component": "MeshRenderer"}],
+            "particleSystem": {"id": "hitEffect", "component": "ParticleSystem"}, "customHostageSetups": setups}}],
+        "children": [hpart("BodyMesh", "Capsule", [0,0,0], [0.42,0.28,0.26], "body", id="bodyMesh"),
+                     limb("Head", [0,0.47,0], 0.3, {"type": "SphereCollider", "fields": {"radius": 0.18}}, [0,-0.18,0], 25, head[0], head[1:]),
+                     arm("L", -0.29), arm("R", 0.29), leg("L", -0.11), leg("R", 0.11), hit] + body_cloth}
+    ids = {i for _, _, items in HOSTAGE_SKINS for i in items}
+    def check(e):
+        if e.get("active") is False: assert e.get("id") in ids, "an item no skin wears: %s" % e["name"]
+        for k in e.get("children", []): check(k)
+    check(body)
+    write("templates/gameplay/hostage.json", {"root": {"name": "Hostage", "id": "root", "children": [body]}})
+
 def rot(bone, times, values): return {"bone": bone, "times": times, "values": values}
 def pos(bone, times, values): return {"bone": bone, "times": times, "values": values}
 def still(name, rots): return {"name": name, "length": 0.2, "rotations": [rot(b, [0], [v]) for b, v in rots]}
@@ -306,4 +406,4 @@ def build_trajectory():
         {"type": "TrajectoryRenderer", "fields": {"dotPrefab": {"template": "templates/player/trajectory-dot.json"},
          "dotMaterial": {"asset": "data/materials/gameplay/trajectory-dot.json"}, "dotsCount": 24}}]}})
 
-build_player(); build_animator(); build_props(); build_trajectory()
+build_player(); build_hostage(); build_animator(); build_props(); build_trajectory()
