@@ -19,6 +19,7 @@
 #include "game/gameplay/JointForceChecker.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/Rope.h"
+#include "game/gameplay/RopeDecoration.h"
 #include "game/gameplay/SavedHostagesManager.h"
 #include "game/gameplay/Shuriken.h"
 #include "game/gameplay/TrajectoryRenderer.h"
@@ -64,6 +65,7 @@ void RegisterGameCoreTypes() {
     TypeRegistry::Register<JointForceChecker>();
     TypeRegistry::Register<Player>();
     TypeRegistry::Register<Rope>();
+    TypeRegistry::Register<RopeDecoration>();
     TypeRegistry::Register<SavedHostagesManager>();
     TypeRegistry::Register<Shuriken>();
     TypeRegistry::Register<TrajectoryRenderer>();
