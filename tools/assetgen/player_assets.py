@@ -1,6 +1,7 @@
 import json, os, re
 FILE = lambda t: re.sub(r'(?<!^)([A-Z])', r'-\1', t).lower()
-# Writes the player, hostage, projectile and prop templates and their materials under assets/; edit here and rerun.
+# Writes the player, hostage, rope, projectile and prop templates and their materials under assets/; edit here
+# and rerun.
 A = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 def write(path, obj):
     full = os.path.join(A, path); os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -322,6 +323,50 @@ def build_hostage():
     check(body)
     write("templates/gameplay/hostage.json", {"root": {"name": "Hostage", "id": "root", "children": [body]}})
 
+# ---------- ropes ----------
+# The rope's links, joints and cut detection belong to the rope facility; each skin adds only a material
+# and, over every few links, a decoration without colliders that makes it read as its own at phone size.
+ROPE_MATS = {"hemp": "#7E5230", "hemp-twist": "#4E321E", "chain": "#5E6673", "electric-wire": "#23233A",
+             "wire-insulator": "#FFC233", "liana": "#3C7A3A", "liana-leaf": "#7CC24A"}
+write_materials("ropes", ROPE_MATS)
+def rpart(name, mesh, pos, scale, material, rot=None): return part(name, mesh, pos, scale, material, rot=rot, folder="ropes")
+ROPE_SKINS = [  # type, material, break effect, decoration and the links between two of them
+ ("Rope", "hemp", "rope-break", "hemp-twist", 2),
+ ("Chain", "chain", "chain-break", None, 0),
+ ("ElectricWire", "electric-wire", "wire-break", "wire-insulator", 6),
+ ("Liana", "liana", "liana-break", "liana-leaf", 3),
+]
+def build_ropes():
+    # A link is 0.1 long along its y axis, inside a tube 0.1 across.
+    write("templates/gameplay/rope-decorations/hemp-twist.json", {"root": {"name": "HempTwist", "children": [
+        rpart("Twist", "Cylinder", [0,0,0], [0.12,0.014,0.12], "hemp-twist", rot=[0,0,35])]}})
+    write("templates/gameplay/rope-decorations/wire-insulator.json", {"root": {"name": "WireInsulator", "children": [
+        rpart("Bead", "Cylinder", [0,0,0], [0.17,0.035,0.17], "wire-insulator"),
+        rpart("Rim", "Cylinder", [0,0.05,0], [0.13,0.012,0.13], "wire-insulator")]}})
+    write("templates/gameplay/rope-decorations/liana-leaf.json", {"root": {"name": "LianaLeaf", "children": [
+        rpart("Leaf", "Sphere", [0.1,0.02,0], [0.2,0.08,0.035], "liana-leaf", rot=[0,0,35]),
+        rpart("Stem", "Box", [0.035,0,0], [0.06,0.012,0.012], "liana", rot=[0,0,35])]}})
+    bar = lambda name, pos, scale: rpart(name, "Box", pos, scale, "chain")
+    write("templates/gameplay/chain-link.json", {"root": {"name": "ChainLink", "children": [
+        bar("SideL", [-0.035,0.031,0], [0.028,0.19,0.028]), bar("SideR", [0.035,0.031,0], [0.028,0.19,0.028]),
+        bar("Top", [0,0.116,0], [0.098,0.028,0.028]), bar("Bottom", [0,-0.054,0], [0.098,0.028,0.028])]}})
+    setups, decorations = [], []
+    for t, material, effect, decoration, every in ROPE_SKINS:
+        setup = {"RopeType": t, "Material": {"asset": "data/materials/ropes/%s.json" % material},
+                 "BreakEffectPrefab": {"template": "templates/gameplay/effects/%s.json" % effect}}
+        if t == "Chain": setup["segmentObject"] = {"template": "templates/gameplay/chain-link.json"}
+        setups.append(setup)
+        if decoration:
+            decorations.append({"RopeType": t, "decoration": {"template": "templates/gameplay/rope-decorations/%s.json" % decoration},
+                                "everyLinks": every})
+    write("templates/gameplay/rope.json", {"root": {"name": "Rope", "layer": 16, "components": [
+        {"type": "Rope", "fields": {"customRopeSetups": setups, "attachableObject": None, "attachableArchorObject": None,
+            "linkJointSpring": 2.0, "linkJointDamper": 0.2, "linkJointMaxForce": 50.0, "linkJointAngularXLimit": 10.0,
+            "linkJointAngularYLimit": 30.0, "linkJointAngularZLimit": 30.0, "beginPoint": "begin", "endPoint": "end"}},
+        {"type": "RopeDecoration", "fields": {"decorations": decorations}}],
+        "children": [{"name": "Begin", "id": "begin"},
+                     {"name": "End", "id": "end", "position": [0, -2, 0], "components": [{"type": "Rigidbody", "fields": {"mass": 0.3}}]}]}})
+
 def rot(bone, times, values): return {"bone": bone, "times": times, "values": values}
 def pos(bone, times, values): return {"bone": bone, "times": times, "values": values}
 def still(name, rots): return {"name": name, "length": 0.2, "rotations": [rot(b, [0], [v]) for b, v in rots]}
@@ -406,4 +451,4 @@ def build_trajectory():
         {"type": "TrajectoryRenderer", "fields": {"dotPrefab": {"template": "templates/player/trajectory-dot.json"},
          "dotMaterial": {"asset": "data/materials/gameplay/trajectory-dot.json"}, "dotsCount": 24}}]}})
 
-build_player(); build_hostage(); build_animator(); build_props(); build_trajectory()
+build_player(); build_hostage(); build_ropes(); build_animator(); build_props(); build_trajectory()

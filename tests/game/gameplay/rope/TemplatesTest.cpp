@@ -7,6 +7,7 @@
 #include "RopeScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/CoreTypes.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -18,6 +19,7 @@
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageDetector.h"
 #include "game/gameplay/Rope.h"
+#include "game/gameplay/RopeDecoration.h"
 #include "game/meta/CustomizationManager.h"
 
 namespace game::test {
@@ -79,6 +81,34 @@ TEST_F(GameplayTemplatesTest, EveryRopeSkinHangsTheHostageAndCuts) {
         Frames(3);
         EXPECT_TRUE(rope_->IsTorn());
         EXPECT_THAT(HostageOf().UsedRopes(), ::testing::IsEmpty());
+        world_.Destroy(*hostage_);
+        world_.Destroy(rope_->gameObject());
+        Frames(1);
+    }
+}
+
+// The look of a skin must never touch the rope's physics: its pieces hang on the links (so they swing and
+// fall with them) and carry neither colliders nor bodies. That the dressed ropes still cut is shown above.
+TEST_F(GameplayTemplatesTest, RopeSkinsAreDressedOnTheirLinksWithNothingPhysical) {
+    for (auto [type, dressed] : {std::tuple{RopeType::Rope, true}, std::tuple{RopeType::Chain, false},
+                                 std::tuple{RopeType::ElectricWire, true}, std::tuple{RopeType::Liana, true}}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        SetRopeType(type);
+        HangTemplates();
+        Frames(1);
+        const auto* dress = rope_->GetComponent<RopeDecoration>();
+        ASSERT_NE(dress, nullptr);
+        EXPECT_EQ(dress->PieceCount() > 0, dressed);
+        int onLinks = 0;
+        for (const auto& link : rope_->GetRope()->Links()) {
+            if (type == RopeType::Chain) continue;  // a chain's links are drawn by their own children
+            for (engine::Transform* child : link->transform().Children()) {
+                ++onLinks;
+                EXPECT_THAT(child->gameObject().GetComponentsInChildren<engine::Collider>(true), ::testing::IsEmpty());
+                EXPECT_THAT(child->gameObject().GetComponentsInChildren<engine::Rigidbody>(true), ::testing::IsEmpty());
+            }
+        }
+        EXPECT_EQ(onLinks, dress->PieceCount());
         world_.Destroy(*hostage_);
         world_.Destroy(rope_->gameObject());
         Frames(1);
