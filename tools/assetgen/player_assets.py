@@ -1,7 +1,7 @@
 import json, os, re
 FILE = lambda t: re.sub(r'(?<!^)([A-Z])', r'-\1', t).lower()
-# Writes the player, hostage, rope, projectile and prop templates and their materials under assets/; edit here
-# and rerun.
+# Writes the player, hostage, rope, projectile, zone and prop templates and their materials under assets/; edit
+# here and rerun.
 A = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 def write(path, obj):
     full = os.path.join(A, path); os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -367,6 +367,24 @@ def build_ropes():
         "children": [{"name": "Begin", "id": "begin"},
                      {"name": "End", "id": "end", "position": [0, -2, 0], "components": [{"type": "Rigidbody", "fields": {"mass": 0.3}}]}]}})
 
+# ---------- landing zones and spikes ----------
+# A safe zone must read as the place to land on every theme's floor, spikes as the place to avoid.
+write_materials("zones", {"safe-zone": "#34C47A", "hazard-base": "#A4161A", "hazard-spike": "#C3CAD4"})
+write_materials("zones", {"safe-zone-edge": "#FFFFFF", "safe-zone-glow": "#6FE3A388"}, "Unlit")
+def zpart(name, mesh, pos, scale, material, extra=()): return part(name, mesh, pos, scale, material, folder="zones", extra=extra)
+def build_zones():
+    # The pad's top lies in the floor's top face; the drawn top sits a little above it, so the two never fight.
+    write("templates/gameplay/safe-zone.json", {"root": {"name": "SafeZone", "components": [
+        {"type": "BoxCollider", "fields": {"size": [2.4, 1.0, 2.0], "isTrigger": True, "center": [0, 0.5, 0]}},
+        {"type": "HostageDetector", "fields": {"hostageManager": None}}], "children": [
+        zpart("Pad", "Box", [0, -0.08, 0], [2.4, 0.16, 1.2], "safe-zone", [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]),
+        zpart("PadTop", "Box", [0, 0.03, 0], [2.36, 0.06, 1.16], "safe-zone"),
+        zpart("EdgeFront", "Box", [0, 0.045, -0.58], [2.36, 0.05, 0.04], "safe-zone-edge"),
+        zpart("EdgeLeft", "Box", [-1.16, 0.045, 0], [0.05, 0.05, 1.16], "safe-zone-edge"),
+        zpart("EdgeRight", "Box", [1.16, 0.045, 0], [0.05, 0.05, 1.16], "safe-zone-edge"),
+        zpart("Glow", "Box", [0, 0.5, 0.55], [2.4, 1.0, 0.04], "safe-zone-glow"),
+        zpart("GlowTop", "Box", [0, 1.0, 0.55], [2.4, 0.05, 0.05], "safe-zone-edge")]}})
+
 def rot(bone, times, values): return {"bone": bone, "times": times, "values": values}
 def pos(bone, times, values): return {"bone": bone, "times": times, "values": values}
 def still(name, rots): return {"name": name, "length": 0.2, "rotations": [rot(b, [0], [v]) for b, v in rots]}
@@ -451,4 +469,4 @@ def build_trajectory():
         {"type": "TrajectoryRenderer", "fields": {"dotPrefab": {"template": "templates/player/trajectory-dot.json"},
          "dotMaterial": {"asset": "data/materials/gameplay/trajectory-dot.json"}, "dotsCount": 24}}]}})
 
-build_player(); build_hostage(); build_ropes(); build_animator(); build_props(); build_trajectory()
+build_player(); build_hostage(); build_ropes(); build_zones(); build_animator(); build_props(); build_trajectory()
