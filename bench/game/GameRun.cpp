@@ -122,9 +122,10 @@ size_t GameRun::ErrorCount() const { return Errors().count; }
 
 const std::string& GameRun::FirstLoggedError() const { return Errors().first; }
 
-void ReportErrors(benchmark::State& state, const GameRun& run) {
+void ReportErrors(benchmark::State& state, const GameRun& run, std::string label) {
     state.counters["errors"] = static_cast<double>(run.ErrorCount());
-    if (run.ErrorCount() > 0) state.SetLabel("logged: " + run.FirstLoggedError());
+    if (run.ErrorCount() > 0) label += (label.empty() ? "logged: " : "; logged: ") + run.FirstLoggedError();
+    if (!label.empty()) state.SetLabel(label);
 }
 
 LevelSize MeasureLevel(GameRun& run) {

@@ -77,7 +77,7 @@ struct LevelSize {
 LevelSize MeasureLevel(GameRun& run);
 
 // An error logged during a run means the figures may not be those of a working game: the count goes into
-// the counters and the first error into the label.
-void ReportErrors(benchmark::State& state, const GameRun& run);
+// the counters and the first error into the label, after `label`.
+void ReportErrors(benchmark::State& state, const GameRun& run, std::string label = {});
 
 }  // namespace bench

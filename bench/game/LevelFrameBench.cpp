@@ -29,10 +29,13 @@ struct Window {
     std::optional<std::filesystem::path> script;
 };
 
-// Empty when the level has no script that starts with a drag.
-std::optional<Window> PhaseWindow(Phase phase, int level) {
+// A level without a winning script yet is shot at with this drag, written next to the run's data folder.
+const char* const kFallbackScript =
+    R"({"events": [{"t": 1.0, "drag": {"from": [0.0, 0.0], "to": [-0.6, -1.3], "hold": 0.5}}]})";
+
+// Empty when the script does not start with a drag.
+std::optional<Window> PhaseWindow(Phase phase, const std::filesystem::path& file) {
     if (phase == Phase::Swing) return Window{0.1, 1.0, std::nullopt};
-    const std::filesystem::path file = bench::WinningScript(level);
     std::ifstream in(file);
     const auto script = nlohmann::json::parse(in, nullptr, false);
     if (script.is_discarded() || !script.contains("events") || script["events"].empty()) return std::nullopt;
@@ -48,9 +51,16 @@ std::optional<Window> PhaseWindow(Phase phase, int level) {
 // worst_ms is the slowest frame's processor time.
 void BM_LevelFrame(benchmark::State& state, Phase phase) {
     const int level = static_cast<int>(state.range(0));
-    const std::optional<Window> found = PhaseWindow(phase, level);
+    std::filesystem::path file = bench::WinningScript(level);
+    std::string label;
+    if (phase == Phase::Shot && !std::filesystem::exists(file)) {
+        file = std::filesystem::temp_directory_path() / "ropeshot-bench-drag.json";
+        std::ofstream(file) << kFallbackScript;
+        label = "no winning script: a fixed drag";
+    }
+    const std::optional<Window> found = PhaseWindow(phase, file);
     if (!found) {
-        state.SkipWithError(("no winning script that starts with a drag: " + bench::WinningScript(level).string()).c_str());
+        state.SkipWithError(("the script does not start with a drag: " + file.string()).c_str());
         return;
     }
     const Window& window = *found;
@@ -76,7 +86,7 @@ void BM_LevelFrame(benchmark::State& state, Phase phase) {
         run->Frame();
         worst = std::max(worst, bench::ThreadSeconds() - t0);
     }
-    if (run) bench::ReportErrors(state, *run);
+    if (run) bench::ReportErrors(state, *run, label);
     state.counters["worst_ms"] = worst * 1e3;
     state.counters["runs"] = runs;
     state.counters["bodies"] = static_cast<double>(size.bodies);

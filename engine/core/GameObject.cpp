@@ -70,6 +70,8 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
+bool GameObject::ComponentIsA(const Component& component, const TypeInfo& type) { return component.IsA(type); }
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;

@@ -19,6 +19,12 @@ class World;
 // or template storage (never simulated, drawn or updated; only copied).
 enum class ObjectHome { Scene, Persistent, Template };
 
+// A component class that declares its own type (ENGINE_TYPE): the engine's type chain, which follows the
+// class's bases, then answers what dynamic_cast would, at a fraction of the cost.
+template <typename T>
+concept OwnEngineType = std::is_base_of_v<Component, T> &&
+                        std::is_same_v<decltype(&T::Type), const TypeInfo& (T::*)() const>;
+
 // A node of the scene tree: a transform, a layer, an active flag and components.
 class GameObject final : public Object {
     ENGINE_TYPE(GameObject, Object)
@@ -57,16 +63,27 @@ public:
 
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (OwnEngineType<T>) {
+            return static_cast<T*>(GetComponent(T::StaticType()));
+        } else {
+            for (const auto& c : components_) {
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            }
         }
         return nullptr;
     }
     Component* GetComponent(const TypeInfo& type) const;
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if constexpr (OwnEngineType<T>) {
+            const TypeInfo& type = T::StaticType();
+            for (const auto& c : components_) {
+                if (ComponentIsA(*c, type)) out.push_back(static_cast<T*>(c.get()));
+            }
+        } else {
+            for (const auto& c : components_) {
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            }
         }
     }
     template <typename T>
@@ -82,6 +99,7 @@ private:
     friend class World;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
+    static bool ComponentIsA(const Component& component, const TypeInfo& type);
 
     World& world_;
     Transform transform_;

@@ -22,7 +22,7 @@ uint64_t NextVersion() {
 
 void Transform::MarkDirty() {
     const uint64_t v = NextVersion();
-    dirty_ = true;
+    dirty_ = inverseDirty_ = rotationDirty_ = true;
     version_ = v;
     if (children_.empty()) return;  // most writes: no walk, no allocation
     // Iterative: deep chains (rope links are siblings, but nested UI can be deep) must not recurse far.
@@ -30,7 +30,7 @@ void Transform::MarkDirty() {
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        t->dirty_ = true;
+        t->dirty_ = t->inverseDirty_ = t->rotationDirty_ = true;
         t->version_ = v;
         for (Transform* c : t->children_) stack.push_back(c);
     }
@@ -66,7 +66,13 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return localToWorld_;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(LocalToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
 
@@ -75,9 +81,14 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-    glm::quat r = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) r = t->localRotation_ * r;
-    return r;
+    if (rotationDirty_) {
+        // Composed from here up, not from the parent's cached value: the products keep their order.
+        glm::quat r = localRotation_;
+        for (const Transform* t = parent_; t; t = t->parent_) r = t->localRotation_ * r;
+        rotation_ = r;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 void Transform::SetRotation(const glm::quat& r) {

@@ -105,6 +105,15 @@ struct JointChain::Row {
     // Side of this row and of the previous row that share a body, or -1 when the two are not coupled.
     int sharedSide = -1;
     int previousSide = -1;
+    // What the later passes of a velocity solve start from: the joint's index, its rows before any limit,
+    // the coupling as found (the factorisation may drop it) and the constraint's axes and angles, which
+    // depend on positions only.
+    size_t index = 0;
+    int baseRows = 3;
+    int foundSharedSide = -1;
+    int foundPreviousSide = -1;
+    btVector3 limitAxis[3];
+    double limitAngle[3] = {};
     bool degenerate = false;
     Block coupling = {};  // rows of this joint by rows of the previous one
     Block reduced = {};   // the coupling times the inverse transposed factor of the previous row
@@ -140,7 +149,8 @@ bool JointChain::Prepare(bool positions) {
         Row& r = rows_[count_];
         r.joint = joint;
         r.constraint = &c;
-        r.rows = joint->AngularLocked() ? 6 : 3;
+        r.index = index;
+        r.rows = r.baseRows = joint->AngularLocked() ? 6 : 3;
         r.body[0] = &c.getRigidBodyA();
         r.body[1] = &c.getRigidBodyB();
         r.sharedSide = r.previousSide = -1;
@@ -168,34 +178,24 @@ bool JointChain::Prepare(bool positions) {
             }
         }
         for (int i = 0; i < kMaxRows; ++i) r.target[i] = 0;
-        if (!positions && r.rows == 3) added_ |= AddLimitRows(r, limits_[index]);
-        for (int s = 0; s < 2; ++s) {
-            for (int i = 0; i < r.rows; ++i) {
-                for (int a = 0; a < 3; ++a) {
-                    r.weighted[s][i][a] = r.angular[s][i][0] * r.mass[s].angular[0][a] +
-                                          r.angular[s][i][1] * r.mass[s].angular[1][a] +
-                                          r.angular[s][i][2] * r.mass[s].angular[2][a];
-                }
+        if (!positions && r.rows == 3) {
+            c.calculateTransforms();
+            for (int i = 0; i < 3; ++i) {
+                r.limitAxis[i] = c.getAxis(i);
+                r.limitAngle[i] = static_cast<double>(c.getAngle(i));
             }
+            added_ |= AddLimitRows(r, limits_[index]);
         }
+        Weigh(r, 0);
         if (!r.mass[0].any && !r.mass[1].any) {
             coupled = false;
             continue;
         }
         // The right-hand side: minus the joint's velocity error, or minus its position error.
-        for (int i = 0; i < r.rows; ++i) r.rhs[i] = 0;
         if (!positions) {
-            for (int s = 0; s < 2; ++s) {
-                const btVector3& v = r.body[s]->getLinearVelocity();
-                const btVector3& w = r.body[s]->getAngularVelocity();
-                const double om[3] = {static_cast<double>(w.x()), static_cast<double>(w.y()), static_cast<double>(w.z())};
-                for (int i = 0; i < r.rows; ++i) {
-                    const double linear = i < 3 ? r.sign[s] * static_cast<double>(v[i]) : 0.0;
-                    r.rhs[i] -= linear + Dot3(r.angular[s][i], om);
-                }
-            }
-            for (int i = 0; i < r.rows; ++i) r.rhs[i] += r.target[i];
+            VelocityRhs(r);
         } else {
+            for (int i = 0; i < r.rows; ++i) r.rhs[i] = 0;
             const btVector3 gap = frame[0].getOrigin() - frame[1].getOrigin();
             for (int i = 0; i < 3; ++i) r.rhs[i] = -static_cast<double>(gap[i]);
             if (r.rows == 6) {
@@ -220,10 +220,59 @@ bool JointChain::Prepare(bool positions) {
                 deltas_.push_back({r.body[s], {0, 0, 0}, {0, 0, 0}});
             }
         }
+        r.foundSharedSide = r.sharedSide;
+        r.foundPreviousSide = r.previousSide;
         ++count_;
         coupled = true;
     }
     return count_ > 0;
+}
+
+void JointChain::Weigh(Row& r, int from) {
+    for (int s = 0; s < 2; ++s) {
+        for (int i = from; i < r.rows; ++i) {
+            for (int a = 0; a < 3; ++a) {
+                r.weighted[s][i][a] = r.angular[s][i][0] * r.mass[s].angular[0][a] +
+                                      r.angular[s][i][1] * r.mass[s].angular[1][a] +
+                                      r.angular[s][i][2] * r.mass[s].angular[2][a];
+            }
+        }
+    }
+}
+
+void JointChain::VelocityRhs(Row& r) {
+    for (int i = 0; i < r.rows; ++i) r.rhs[i] = 0;
+    for (int s = 0; s < 2; ++s) {
+        const btVector3& v = r.body[s]->getLinearVelocity();
+        const btVector3& w = r.body[s]->getAngularVelocity();
+        const double om[3] = {static_cast<double>(w.x()), static_cast<double>(w.y()), static_cast<double>(w.z())};
+        for (int i = 0; i < r.rows; ++i) {
+            const double linear = i < 3 ? r.sign[s] * static_cast<double>(v[i]) : 0.0;
+            r.rhs[i] -= linear + Dot3(r.angular[s][i], om);
+        }
+    }
+    for (int i = 0; i < r.rows; ++i) r.rhs[i] += r.target[i];
+}
+
+bool JointChain::Refresh() {
+    // A velocity solve moves no body, so the rows found by Prepare stand but for the limits, which the
+    // changed velocities may bring on, and the right-hand sides. Joints without a moving side were left out
+    // of the rows; their velocities did not change, so they bring on no limit either.
+    for (size_t k = 0; k < count_; ++k) {
+        Row& r = rows_[k];
+        r.rows = r.baseRows;
+        r.sharedSide = r.foundSharedSide;
+        r.previousSide = r.foundPreviousSide;
+        for (double& t : r.target) t = 0;
+        if (r.baseRows == 3) added_ |= AddLimitRows(r, limits_[r.index]);
+    }
+    if (!added_) return false;
+    for (size_t k = 0; k < count_; ++k) {
+        Row& r = rows_[k];
+        Weigh(r, r.baseRows);
+        VelocityRhs(r);
+    }
+    return true;
 }
 
 bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
@@ -231,7 +280,6 @@ bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
     // chain swing through its limits and gain energy from their correction. A limit the joint is about to
     // cross in this substep becomes a row that turns the joint exactly up to it.
     btGeneric6DofSpring2Constraint& c = *r.constraint;
-    c.calculateTransforms();
     const double h = physics_ ? static_cast<double>(physics_->substepTime_) : 0.02;
     bool added = false;
     // Bullet's angles are of B's frame in A's and grow as A turns about the axis relative to B.
@@ -239,8 +287,8 @@ bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
     for (int i = 0; i < 3 && r.rows < kMaxRows; ++i) {
         const btRotationalLimitMotor2& limit = *c.getRotationalLimitMotor(i);
         if (limit.m_loLimit > limit.m_hiLimit) continue;
-        const btVector3 axis = c.getAxis(i);
-        const double angle = static_cast<double>(c.getAngle(i));
+        const btVector3& axis = r.limitAxis[i];
+        const double angle = r.limitAngle[i];
         const double rate = static_cast<double>(relative.dot(axis));
         const double lo = static_cast<double>(limit.m_loLimit), hi = static_cast<double>(limit.m_hiLimit);
         const auto bit = static_cast<uint8_t>(1u << i);
@@ -412,8 +460,7 @@ void JointChain::SolveVelocities() {
     std::fill(limits_.begin(), limits_.end(), 0);
     for (int pass = 0; pass < kMaxLimitPasses; ++pass) {
         added_ = false;
-        if (!Prepare(false)) return;
-        if (pass > 0 && !added_) break;
+        if (pass == 0 ? !Prepare(false) : !Refresh()) return;
         Solve(false);
     }
 }

@@ -43,6 +43,10 @@ private:
     // Gathers the live point joints, their Jacobians and errors (velocity or position); false when
     // nothing is to be solved.
     bool Prepare(bool positions);
+    // The next pass of a velocity solve over the rows Prepare found: false when no new limit came up.
+    bool Refresh();
+    static void Weigh(Row& row, int fromRow);
+    static void VelocityRhs(Row& row);
     void Solve(bool positions);
     void Factor();
     void Substitute();

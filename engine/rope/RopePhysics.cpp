@@ -225,10 +225,14 @@ void RopePhysics::BuildTubeMesh(TubeMesh& out, int sides) const {
     const glm::vec3 axis = AxisVector();
     const glm::vec3 across = Perpendicular(axis);
     const Transform& self = transform();
+    // InverseTransformPoint and InverseTransformDirection of this transform, inverted once for all links.
+    const glm::mat4 toSelf = self.WorldToLocalMatrix();
+    const glm::quat toSelfRotation = glm::inverse(self.Rotation());
     struct Piece {
         glm::vec3 top, bottom, tangent, side;
     };
     std::vector<TubeRing> rings;
+    rings.reserve(links.size() + 1);
     const GameObject* previousLink = nullptr;
     Piece previous{};
     auto flush = [&] {
@@ -246,10 +250,10 @@ void RopePhysics::BuildTubeMesh(TubeMesh& out, int sides) const {
         const Transform& t = link->transform();
         const glm::vec3 half = axis * (0.5f * glm::dot(box->Size(), axis));
         Piece piece;
-        piece.top = self.InverseTransformPoint(t.TransformPoint(box->Center() + half));
-        piece.bottom = self.InverseTransformPoint(t.TransformPoint(box->Center() - half));
+        piece.top = glm::vec3(toSelf * glm::vec4(t.TransformPoint(box->Center() + half), 1.0f));
+        piece.bottom = glm::vec3(toSelf * glm::vec4(t.TransformPoint(box->Center() - half), 1.0f));
         piece.tangent = piece.bottom - piece.top;
-        piece.side = self.InverseTransformDirection(t.TransformDirection(across));
+        piece.side = toSelfRotation * t.TransformDirection(across);
         // Joined to the link before it while its joint (to that link's body) is there.
         const auto* joint = link->GetComponent<ConfigurableJoint>();
         const Rigidbody* connected = joint ? joint->ConnectedBody() : nullptr;

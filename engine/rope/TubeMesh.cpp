@@ -34,14 +34,26 @@ void TubeMesh::AppendTube(std::span<const TubeRing> rings, float radius, int sid
     sides = std::max(sides, 3);
     const auto around = static_cast<uint32_t>(sides) + 1;  // the seam vertex is doubled for u = 1
     const auto first = static_cast<uint32_t>(positions.size());
+    // Every ring and cap takes the same angles: their sines and cosines once per piece.
+    std::vector<float> angleCos(around), angleSin(around);
+    for (uint32_t s = 0; s < around; ++s) {
+        const float angle = kTwoPi * static_cast<float>(s) / static_cast<float>(sides);
+        angleCos[s] = std::cos(angle);
+        angleSin[s] = std::sin(angle);
+    }
+    const size_t vertices = rings.size() * around + 2 * (static_cast<size_t>(sides) + 1);
+    positions.reserve(positions.size() + vertices);
+    normals.reserve(normals.size() + vertices);
+    uvs.reserve(uvs.size() + vertices);
+    indices.reserve(indices.size() + (rings.size() - 1) * static_cast<size_t>(sides) * 6);
+    sectionIndices.reserve(sectionIndices.size() + 2 * static_cast<size_t>(sides) * 3);
     float along = 0;
     for (size_t r = 0; r < rings.size(); ++r) {
         if (r > 0) along += glm::length(rings[r].center - rings[r - 1].center) / (2.0f * radius);
         glm::vec3 t, u, v;
         Basis(rings[r], t, u, v);
         for (uint32_t s = 0; s < around; ++s) {
-            const float angle = kTwoPi * static_cast<float>(s) / static_cast<float>(sides);
-            const glm::vec3 n = u * std::cos(angle) + v * std::sin(angle);
+            const glm::vec3 n = u * angleCos[s] + v * angleSin[s];
             positions.push_back(rings[r].center + n * radius);
             normals.push_back(n);
             uvs.emplace_back(static_cast<float>(s) / static_cast<float>(sides), along);
@@ -65,11 +77,10 @@ void TubeMesh::AppendTube(std::span<const TubeRing> rings, float radius, int sid
         normals.push_back(outward);
         uvs.emplace_back(0.5f, 0.5f);
         for (uint32_t s = 0; s < static_cast<uint32_t>(sides); ++s) {
-            const float angle = kTwoPi * static_cast<float>(s) / static_cast<float>(sides);
-            const glm::vec3 n = u * std::cos(angle) + v * std::sin(angle);
+            const glm::vec3 n = u * angleCos[s] + v * angleSin[s];
             positions.push_back(ring.center + n * radius);
             normals.push_back(outward);
-            uvs.emplace_back(0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle));
+            uvs.emplace_back(0.5f + 0.5f * angleCos[s], 0.5f + 0.5f * angleSin[s]);
         }
         for (uint32_t s = 0; s < static_cast<uint32_t>(sides); ++s) {
             const uint32_t p = centre + 1 + s;

@@ -170,7 +170,7 @@ void Rope::LateUpdate() {
     engine::MeshFilter* filter = tubeFilter.Get();
     const engine::RopePhysics* physics = rope.Get();
     if (!filter || !physics) return;
-    const engine::TubeMesh tube = physics->BuildTubeMesh();
+    physics->BuildTubeMesh(tube);
     filter->DynamicMesh().SetTriangles(tube.positions, tube.normals, tube.indices, tube.sectionIndices);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/rope/TubeMesh.h"
 #include "game/meta/CustomRopeSetup.h"
 
 namespace engine {
@@ -83,6 +84,8 @@ private:
     std::vector<engine::Ref<RopeCollisionHandler>> ropeCollisionHandlers;
     engine::Ref<engine::MeshRenderer> renderer;
     engine::Ref<engine::MeshFilter> tubeFilter;
+    // Rebuilt every frame; kept so that its buffers are reused.
+    engine::TubeMesh tube;
     bool isTorn = false;
     double lastTime = 0;
 };
