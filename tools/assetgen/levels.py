@@ -77,6 +77,23 @@ class L:
         return self.add({"template": "templates/level/key.json", "name": "Key", "position": r([x, y, Z])})
     def tutorial(self, x, y):
         return self.add({"template": "templates/ui/tutorial.json", "position": r([x, y, Z])})
+    def hang(self, x, y, *mounts, name=None):
+        """A hostage at (x, y) on one rope per mount: one rope holds the head, two the shoulders, three both."""
+        h = self.hostage(x, y, name)
+        for m, end in zip(mounts, ENDS[len(mounts)]):
+            self.rope(self.mount(*m), h, end)
+        return h
+    def hung(self, kind, x, y, mount, **kw):
+        """A prop at (x, y) on a rope from the mount at `mount`."""
+        p = self.prop(kind, x, y, **kw)
+        self.rope(self.mount(*mount), p, (0, HANG_POINT[kind]))
+        return p
+    def landings(self, *xs, hazards=()):
+        """Safe zones on the floor at xs, and spike strips (x, w) between them."""
+        for x in xs:
+            self.safe(x)
+        for x, w in hazards:
+            self.hazard(x, w=w)
     def write(self, path):
         lines = ['{"root": {"name": "%s",' % self.name, ' "components": [{"type": "Level"}],', ' "children": [']
         lines.append(",\n".join("  " + json.dumps(e) for e in self.items))
@@ -86,206 +103,133 @@ class L:
 HEAD = (0, 0.62)
 LEFT = (-0.14, 0.6)
 RIGHT = (0.14, 0.6)
+# Where the ropes of a hostage hung on one, two or three ropes end, in mount order.
+ENDS = {1: (HEAD,), 2: (LEFT, RIGHT), 3: (LEFT, HEAD, RIGHT)}
+# Height above a hung prop's centre where its rope ends.
+HANG_POINT = {"bomb": 0.4, "wood-crate": 0.45}
+
+def new_level(number, player, ledge=None):
+    """The floor and the player at `player`; with `ledge` (a width) the player stands on a block that wide."""
+    l = L("Level%02d" % number)
+    l.floor()
+    x, y = player
+    l.player(x, y)
+    if ledge:
+        l.wall(x, (y + FLOOR) / 2, ledge, y - FLOOR, "Ledge")
+    return l
 
 def level01():
     # One hostage, one rope, the safe zone right below it.
-    l = L("Level01")
-    l.floor()
-    l.player(-3.8, FLOOR)
+    l = new_level(1, (-3.8, FLOOR))
     m = l.mount(1.5, 5.0)
-    h = l.hostage(1.5, 1.6)
-    l.rope(m, h)
-    l.safe(1.5)
+    l.rope(m, l.hostage(1.5, 1.6))
+    l.landings(1.5)
     l.tutorial(-2.0, -1.5)
     return l
 
 def level02():
     # Two ropes hold one hostage: both have to go. Spikes on either side of the landing.
-    l = L("Level02")
-    l.floor()
-    l.player(-3.8, FLOOR)
-    h = l.hostage(1.6, 1.4)
-    l.rope(l.mount(0.2, 4.2), h, LEFT)
-    l.rope(l.mount(3.0, 4.2), h, RIGHT)
-    l.safe(1.6)
-    l.hazard(-0.6, w=1.0)
-    l.hazard(3.8, w=0.9)
+    l = new_level(2, (-3.8, FLOOR))
+    l.hang(1.6, 1.4, (0.2, 4.2), (3.0, 4.2))
+    l.landings(1.6, hazards=((-0.6, 1.0), (3.8, 0.9)))
     l.tutorial(-2.0, -1.5)
     return l
 
 def level03():
     # A wooden shelf under the hostage: drop the bomb on it first. Key.
-    l = L("Level03")
-    l.floor()
-    l.player(-4.0, FLOOR)
-    h = l.hostage(1.2, 2.0)
-    l.rope(l.mount(1.2, 6.3), h)
+    l = new_level(3, (-4.0, FLOOR))
+    l.hang(1.2, 2.0, (1.2, 6.3))
     l.prop("wood", 2.0, -0.6, scale=[3.6, 0.3, 0.6], name="Shelf")
-    b = l.prop("bomb", 3.4, 3.0)
-    l.rope(l.mount(3.4, 4.2), b, (0, 0.4))
-    l.safe(1.4)
-    l.hazard(-1.4, w=1.2)
+    l.hung("bomb", 3.4, 3.0, (3.4, 4.2))
+    l.landings(1.4, hazards=((-1.4, 1.2),))
     l.key(-1.2, 3.5)
     return l
 
 def level04():
     # Two hostages at different heights, a short and a long rope, spikes between them.
-    l = L("Level04")
-    l.floor()
-    l.player(-4.2, FLOOR)
-    a = l.hostage(-0.8, 3.4)
-    l.rope(l.mount(-0.8, 5.5), a)
-    b = l.hostage(3.2, 0.8)
-    l.rope(l.mount(3.2, 5.5), b)
-    l.safe(-0.8)
-    l.safe(3.4)
-    l.hazard(1.3, w=0.8)
+    l = new_level(4, (-4.2, FLOOR))
+    l.hang(-0.8, 3.4, (-0.8, 5.5))
+    l.hang(3.2, 0.8, (3.2, 5.5))
+    l.landings(-0.8, 3.4, hazards=((1.3, 0.8),))
     return l
 
 def level05():
     # Three ropes of three lengths on one hostage; a rock slab in the line of fire.
-    l = L("Level05")
-    l.floor()
-    l.player(-4.0, FLOOR)
-    h = l.hostage(2.0, 1.6)
-    l.rope(l.mount(0.6, 3.8), h, LEFT)
-    l.rope(l.mount(2.0, 5.6), h, HEAD)
-    l.rope(l.mount(3.9, 3.2), h, RIGHT)
+    l = new_level(5, (-4.0, FLOOR))
+    l.hang(2.0, 1.6, (0.6, 3.8), (2.0, 5.6), (3.9, 3.2))
     l.prop("rock-slab", -1.4, -2.5, scale=[1.6, 0.5, 0.8])
-    l.safe(2.0)
-    l.hazard(-0.4, w=1.0)
-    l.hazard(4.4, w=0.6)
+    l.landings(2.0, hazards=((-0.4, 1.0), (4.4, 0.6)))
     return l
 
 def level06():
     # The hostage swings: let go over the landing, not over the spikes. Key.
-    l = L("Level06")
-    l.floor()
-    l.player(-4.2, FLOOR)
+    l = new_level(6, (-4.2, FLOOR))
     m = l.mount(1.0, 6.0)
-    h = l.hostage(3.4, 3.5)
-    l.rope(m, h)
-    l.safe(3.6)
-    l.hazard(0.7, w=1.6)
+    l.rope(m, l.hostage(3.4, 3.5))
+    l.landings(3.6, hazards=((0.7, 1.6),))
     l.key(1.0, 0.0)
     return l
 
 def level07():
     # Two hostages; a rock shelf over the right landing that only a bomb removes.
-    l = L("Level07")
-    l.floor()
-    l.player(-4.3, -3.0)
-    l.wall(-4.3, -5.0, 2.4, 4.0, "Ledge")
-    a = l.hostage(-0.6, 2.6)
-    l.rope(l.mount(-1.6, 5.8), a, LEFT)
-    l.rope(l.mount(0.4, 5.8), a, RIGHT)
-    b = l.hostage(3.2, 3.2)
-    l.rope(l.mount(3.2, 6.0), b)
+    l = new_level(7, (-4.3, -3.0), ledge=2.4)
+    l.hang(-0.6, 2.6, (-1.6, 5.8), (0.4, 5.8))
+    l.hang(3.2, 3.2, (3.2, 6.0))
     l.prop("rock-slab", 3.2, -1.5, scale=[2.2, 0.5, 0.8], name="Shelf")
-    bomb = l.prop("bomb", 4.6, 1.5)
-    l.rope(l.mount(4.6, 4.0), bomb, (0, 0.4))
-    l.safe(-0.6)
-    l.safe(3.3)
-    l.hazard(1.4, w=0.7)
+    l.hung("bomb", 4.6, 1.5, (4.6, 4.0))
+    l.landings(-0.6, 3.3, hazards=((1.4, 0.7),))
     return l
 
 def level08():
     # Three hostages in a row on ropes of one, two and three units.
-    l = L("Level08")
-    l.floor()
-    l.player(-4.5, FLOOR)
+    l = new_level(8, (-4.5, FLOOR))
+    top = 6.0
     for x, rope in ((-1.8, 1.0), (1.0, 2.0), (3.8, 3.0)):
-        top = 6.0
-        h = l.hostage(x, top - 0.1 - rope - 0.62)
-        l.rope(l.mount(x, top), h)
-        l.safe(x)
-    l.hazard(-0.4, w=0.15)
-    l.hazard(2.4, w=0.15)
+        l.hang(x, top - 0.1 - rope - HEAD[1], (x, top))
+    l.landings(-1.8, 1.0, 3.8, hazards=((-0.4, 0.15), (2.4, 0.15)))
     return l
 
 def level09():
     # Spikes under the right hostage: a rock wall shields its rope from a straight shot. Key.
-    l = L("Level09")
-    l.floor()
-    l.player(-4.2, FLOOR)
-    a = l.hostage(-0.6, 1.8)
-    l.rope(l.mount(-1.6, 4.6), a, LEFT)
-    l.rope(l.mount(0.4, 4.6), a, RIGHT)
-    b = l.hostage(3.4, 2.8)
-    l.rope(l.mount(2.4, 6.2), b, LEFT)
-    l.rope(l.mount(4.4, 6.2), b, RIGHT)
+    l = new_level(9, (-4.2, FLOOR))
+    l.hang(-0.6, 1.8, (-1.6, 4.6), (0.4, 4.6))
+    l.hang(3.4, 2.8, (2.4, 6.2), (4.4, 6.2))
     l.wall(1.5, 2.6, 0.5, 3.2, "Pillar")
-    l.safe(-0.6)
-    l.safe(3.4)
-    l.hazard(1.5, w=0.7)
+    l.landings(-0.6, 3.4, hazards=((1.5, 0.7),))
     l.key(1.5, 5.2)
     return l
 
 def level10():
     # A wooden lid over the middle landing, a bomb above it; two hostages share three ropes.
-    l = L("Level10")
-    l.floor()
-    l.player(4.2, FLOOR)
-    a = l.hostage(-3.0, 2.4)
-    l.rope(l.mount(-3.0, 5.6), a)
-    b = l.hostage(0.6, 2.6)
-    l.rope(l.mount(-0.4, 5.8), b, LEFT)
-    l.rope(l.mount(1.6, 5.8), b, RIGHT)
+    l = new_level(10, (4.2, FLOOR))
+    l.hang(-3.0, 2.4, (-3.0, 5.6))
+    l.hang(0.6, 2.6, (-0.4, 5.8), (1.6, 5.8))
     l.prop("wood", 0.6, -2.6, scale=[2.6, 0.3, 0.6], name="Lid")
-    bomb = l.prop("bomb", 2.0, 0.4)
-    l.rope(l.mount(2.0, 2.2), bomb, (0, 0.4))
-    l.safe(-3.0)
-    l.safe(0.6)
-    l.hazard(-1.2, w=0.5)
-    l.hazard(2.7, w=0.5)
+    l.hung("bomb", 2.0, 0.4, (2.0, 2.2))
+    l.landings(-3.0, 0.6, hazards=((-1.2, 0.5), (2.7, 0.5)))
     return l
 
 def level11():
     # Three hostages on five ropes; a crate and a rock hang over the spikes.
-    l = L("Level11")
-    l.floor()
-    l.player(-4.4, -2.5)
-    l.wall(-4.4, -4.75, 2.2, 4.5, "Ledge")
-    a = l.hostage(-1.2, 3.0)
-    l.rope(l.mount(-1.2, 6.0), a)
-    b = l.hostage(1.4, 1.2)
-    l.rope(l.mount(0.4, 4.4), b, LEFT)
-    l.rope(l.mount(2.4, 4.4), b, RIGHT)
-    c = l.hostage(4.0, 2.4)
-    l.rope(l.mount(3.2, 6.0), c, LEFT)
-    l.rope(l.mount(4.8, 6.0), c, RIGHT)
-    crate = l.prop("wood-crate", 2.7, -1.8)
-    l.rope(l.mount(2.7, 0.2), crate, (0, 0.45))
-    l.safe(-1.2)
-    l.safe(1.4)
-    l.safe(4.1)
-    l.hazard(0.1, w=0.1)
-    l.hazard(2.75, w=0.1)
+    l = new_level(11, (-4.4, -2.5), ledge=2.2)
+    l.hang(-1.2, 3.0, (-1.2, 6.0))
+    l.hang(1.4, 1.2, (0.4, 4.4), (2.4, 4.4))
+    l.hang(4.0, 2.4, (3.2, 6.0), (4.8, 6.0))
+    l.hung("wood-crate", 2.7, -1.8, (2.7, 0.2))
+    l.landings(-1.2, 1.4, 4.1, hazards=((0.1, 0.1), (2.75, 0.1)))
     return l
 
 def level12():
     # Everything at once: three hostages, a bomb for the wooden lid, a rock shelf, spikes. Key.
-    l = L("Level12")
-    l.floor()
-    l.player(-4.5, FLOOR)
-    a = l.hostage(-1.6, 3.6)
-    l.rope(l.mount(-2.4, 6.2), a, LEFT)
-    l.rope(l.mount(-0.8, 6.2), a, RIGHT)
-    b = l.hostage(1.2, 0.6)
-    l.rope(l.mount(1.2, 4.6), b)
-    c = l.hostage(4.0, 2.0)
-    l.rope(l.mount(3.2, 5.0), c, LEFT)
-    l.rope(l.mount(4.8, 3.6), c, RIGHT)
+    l = new_level(12, (-4.5, FLOOR))
+    l.hang(-1.6, 3.6, (-2.4, 6.2), (-0.8, 6.2))
+    l.hang(1.2, 0.6, (1.2, 4.6))
+    l.hang(4.0, 2.0, (3.2, 5.0), (4.8, 3.6))
     l.prop("wood", 1.2, -2.8, scale=[2.4, 0.3, 0.6], name="Lid")
-    bomb = l.prop("bomb", 2.5, -0.4)
-    l.rope(l.mount(2.5, 1.0), bomb, (0, 0.4))
+    l.hung("bomb", 2.5, -0.4, (2.5, 1.0))
     l.prop("rock-slab", -3.3, -2.2, scale=[1.2, 0.4, 0.8], name="Ledge")
     l.prop("rock", -3.3, -1.55)
-    l.safe(-1.6)
-    l.safe(1.2)
-    l.safe(4.1)
-    l.hazard(-0.2, w=0.15)
-    l.hazard(2.6, w=0.15)
+    l.landings(-1.6, 1.2, 4.1, hazards=((-0.2, 0.15), (2.6, 0.15)))
     l.key(0.0, 5.0)
     return l
 
