@@ -181,10 +181,11 @@ def level07():
     return l
 
 def level08():
-    # Three hostages in a row on ropes of one, two and three units.
-    l = new_level(8, (-4.5, FLOOR))
+    # Three hostages in a row on ropes of three, two and one units. Thrown from a ledge, the arrows meet the
+    # ropes from the side; the shortest rope is the farthest, seen past no hostage.
+    l = new_level(8, (-4.3, -3.0), ledge=2.4)
     top = 6.0
-    for x, rope in ((-1.8, 1.0), (1.0, 2.0), (3.8, 3.0)):
+    for x, rope in ((-1.8, 3.0), (1.0, 2.0), (3.8, 1.0)):
         l.hang(x, top - 0.1 - rope - HEAD[1], (x, top))
     l.landings(-1.8, 1.0, 3.8, hazards=((-0.4, 0.15), (2.4, 0.15)))
     return l
