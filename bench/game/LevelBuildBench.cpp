@@ -29,6 +29,8 @@ void BM_LevelBuild(benchmark::State& state) {
     for (int i = 0; i < kIdleFrames; ++i) world.Tick(0.0f);
     const double idle = (bench::ThreadSeconds() - idleStart) / kIdleFrames;
 
+    // Every build is measured on the same scene: the teardown must take back all that the build made.
+    const size_t objects = world.ObjectCount();
     double copy = 0;
     double start = 0;
     for (auto _ : state) {
@@ -43,6 +45,7 @@ void BM_LevelBuild(benchmark::State& state) {
         copy += t1 - t0;
     }
     if (!run.LiveLevel()) state.SkipWithError("the rebuild left no live level");
+    else if (world.ObjectCount() != objects) state.SkipWithError("objects were left over from earlier builds");
     bench::ReportErrors(state, run);
 
     const auto perBuild = [&state](double seconds) {
