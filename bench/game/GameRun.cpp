@@ -81,8 +81,8 @@ GameRun::GameRun(std::optional<int> level, std::optional<std::filesystem::path> 
     if (level) options_.level = LevelAsset(*level);
     options_.script = std::move(script);
     Errors().count = 0;
-    // The log keeps its lines in memory for tests; the tens of thousands of rebuilds a benchmark process
-    // makes would pile them up between the levels' allocations and slow later builds by half.
+    // The log keeps its lines in memory for tests; with the lines of the tens of thousands of rebuilds a
+    // benchmark process makes piled up, later builds ran up to half slower.
     engine::Log::ClearLines();
 }
 
