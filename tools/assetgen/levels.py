@@ -106,7 +106,7 @@ RIGHT = (0.14, 0.6)
 # Where the ropes of a hostage hung on one, two or three ropes end, in mount order.
 ENDS = {1: (HEAD,), 2: (LEFT, RIGHT), 3: (LEFT, HEAD, RIGHT)}
 # Height above a hung prop's centre where its rope ends.
-HANG_POINT = {"bomb": 0.4, "wood-crate": 0.45}
+HANG_POINT = {"bomb": 0.4, "wood-crate": 0.45, "rock": 0.45}
 
 def new_level(number, player, ledge=None):
     """The floor and the player at `player`; with `ledge` (a width) the player stands on a block that wide."""
@@ -211,13 +211,15 @@ def level10():
     return l
 
 def level11():
-    # Three hostages on five ropes; a crate and a rock hang over the spikes.
+    # From a ledge: three hostages on five ropes, and a rock and a crate hanging over the spikes in the
+    # straight line to the two far knots: cut them down or aim past them.
     l = new_level(11, (-4.4, -2.5), ledge=2.2)
-    l.hang(-1.2, 3.0, (-1.2, 6.0))
-    l.hang(1.4, 1.2, (0.4, 4.4), (2.4, 4.4))
-    l.hang(4.0, 2.4, (3.2, 6.0), (4.8, 6.0))
-    l.hung("wood-crate", 2.7, -1.8, (2.7, 0.2))
-    l.landings(-1.2, 1.4, 4.1, hazards=((0.1, 0.1), (2.75, 0.1)))
+    l.hang(-1.4, 1.7, (-1.4, 6.4))
+    l.hang(1.4, 1.4, (0.6, 4.6), (2.0, 4.6))
+    l.hang(4.05, 2.6, (3.3, 6.0), (4.8, 6.0))
+    l.hung("rock", -0.2, 1.2, (-0.2, 3.2))
+    l.hung("wood-crate", 2.75, 2.5, (2.75, 5.0))
+    l.landings(-1.4, 1.4, 4.0, hazards=((0.0, 0.1), (2.7, 0.08)))
     return l
 
 def level12():
