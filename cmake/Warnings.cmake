@@ -1,8 +1,9 @@
-# Strict warnings for our own targets only; third-party headers come in as SYSTEM.
+# Strict warnings for our own targets only; third-party headers come in as SYSTEM. No -Wnull-dereference:
+# at -O2 GCC reports it for inlined Ref and component accessors that are checked, hundreds of lines of noise.
 function(ropeshot_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-        -Wnon-virtual-dtor -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion
+        -Wnon-virtual-dtor -Woverloaded-virtual -Wdouble-promotion
         -Wimplicit-fallthrough -Werror=return-type)
 endfunction()
 
