@@ -191,13 +191,14 @@ def level08():
     return l
 
 def level09():
-    # Spikes under the right hostage: a rock wall shields its rope from a straight shot. Key.
+    # A wall between the two landings, over the spikes, hides the right hostage's knot from a straight
+    # throw: cut its ropes higher up, over the wall or with a lob. Key above the wall.
     l = new_level(9, (-4.2, FLOOR))
-    l.hang(-0.6, 1.8, (-1.6, 4.6), (0.4, 4.6))
-    l.hang(3.4, 2.8, (2.4, 6.2), (4.4, 6.2))
-    l.wall(1.5, 2.6, 0.5, 3.2, "Pillar")
+    l.hang(-0.6, 1.8, (-1.3, 4.6), (0.1, 4.6))
+    l.hang(3.4, 2.4, (2.8, 6.0), (4.0, 6.0))
+    l.wall(1.5, 1.0, 0.5, 4.0, "Pillar")
     l.landings(-0.6, 3.4, hazards=((1.5, 0.7),))
-    l.key(1.5, 5.2)
+    l.key(1.5, 5.0)
     return l
 
 def level10():
