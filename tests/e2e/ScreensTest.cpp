@@ -7,11 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Constants.h"
+#include "game/core/Level.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Statistics.h"
 #include "game/gameplay/HostageManager.h"
+#include "game/gameplay/Rope.h"
 #include "game/ui/CompleteScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LosingScreen.h"
@@ -126,6 +130,25 @@ TEST_F(ScreensTest, WinningTheFirstLevelLeadsToLevelTwo) {
     EXPECT_FALSE(Ui().CompleteScreen()->IsShown());
     EXPECT_EQ(runner_->Shutdown(), 0);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(ScreensTest, TheStoredRopeSkinDressesTheFirstLevelOfALaunch) {
+    // Ropes take their skin when they are built, so the catalogue must have read the stored choice before
+    // the level manager builds the first level of a launch.
+    {
+        auto store = engine::KeyValueStore::Open(dir_ / Runner::kStoreFileName);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("CustomRopeType1UnlockStatus", 1);
+        store->SetInt(game::Constants::StoreKeyNames::CURRENT_ROPE_TYPE_ID, 1);
+        ASSERT_TRUE(store->Save());
+    }
+    Start({});
+    RunUntil(0.1);
+    const game::Level* live = game::LevelManager::Instance()->CurrentLevelContainer();
+    const game::Rope* rope = live ? live->gameObject().GetComponentInChildren<game::Rope>() : nullptr;
+    ASSERT_NE(rope, nullptr);
+    ASSERT_NE(rope->CurrentSetup(), nullptr);
+    EXPECT_EQ(rope->CurrentSetup()->RopeType, game::Enums::Customization::RopeType::Chain);
 }
 
 }  // namespace
