@@ -224,17 +224,17 @@ def level11():
     return l
 
 def level12():
-    # Everything at once: three hostages, a bomb for the wooden lid, a rock shelf, spikes. Key.
-    l = new_level(12, (-4.5, FLOOR))
-    l.hang(-1.6, 3.6, (-2.4, 6.2), (-0.8, 6.2))
-    l.hang(1.2, 0.6, (1.2, 4.6))
-    l.hang(4.0, 2.0, (3.2, 5.0), (4.8, 3.6))
-    l.prop("wood", 1.2, -2.8, scale=[2.4, 0.3, 0.6], name="Lid")
-    l.hung("bomb", 2.5, -0.4, (2.5, 1.0))
-    l.prop("rock-slab", -3.3, -2.2, scale=[1.2, 0.4, 0.8], name="Ledge")
-    l.prop("rock", -3.3, -1.55)
-    l.landings(-1.6, 1.2, 4.1, hazards=((-0.2, 0.15), (2.6, 0.15)))
-    l.key(0.0, 5.0)
+    # Everything at once, thrown from a rock shelf: three hostages, a bomb for the wooden lid over the middle
+    # landing, spikes between the landings. Key.
+    l = new_level(12, (-4.3, -2.0))
+    l.prop("rock-slab", -4.3, -2.2, scale=[1.6, 0.4, 0.8], name="Shelf")
+    l.hang(-1.8, 2.6, (-2.5, 5.8), (-1.1, 5.8))
+    l.hang(0.9, 0.6, (0.9, 4.8))
+    l.hang(3.9, 2.2, (3.3, 5.4), (4.5, 5.4))
+    l.prop("wood", 0.9, -2.6, scale=[3.0, 0.3, 0.6], name="Lid")
+    l.hung("bomb", 2.0, -0.7, (2.0, 0.8))
+    l.landings(-1.8, 0.9, 3.9, hazards=((-0.45, 0.15), (2.4, 0.25)))
+    l.key(-0.2, 5.3)
     return l
 
 LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, level05, level06, level07, level08,
