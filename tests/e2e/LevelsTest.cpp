@@ -208,19 +208,87 @@ TEST_F(LevelsTest, RestartBuildsAFreshCopyOfTheSameLevel) {
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
-// Where the scene's level list holds that level file.
-int ListIndex(int level) {
+// The templates of one of the game scene's LevelManager lists, in order ("levels/level-03.json", ...).
+std::vector<std::string> SceneList(const char* field) {
+    std::vector<std::string> templates;
     const auto scene = ReadJson(std::filesystem::path(ROPESHOT_ASSET_DIR) / "scenes" / "game.json");
     for (const auto& object : scene["objects"]) {
         for (const auto& component : object.value("components", nlohmann::json::array())) {
             if (component["type"] != "LevelManager") continue;
-            const auto& list = component["fields"]["levels"];
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (list[i]["template"] == "levels/" + LevelName(level) + ".json") return static_cast<int>(i);
-            }
+            for (const auto& entry : component["fields"][field]) templates.push_back(entry["template"].get<std::string>());
         }
     }
-    return -1;
+    return templates;
+}
+
+std::string LevelTemplate(int level) { return "levels/" + LevelName(level) + ".json"; }
+
+// Where the scene's level list holds that level file.
+int ListIndex(int level) {
+    const auto list = SceneList("levels");
+    const auto found = std::find(list.begin(), list.end(), LevelTemplate(level));
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+bool HasTutorial(const std::string& levelTemplate) {
+    const auto level = ReadJson(std::filesystem::path(ROPESHOT_ASSET_DIR) / levelTemplate);
+    for (const auto& child : level["root"]["children"]) {
+        if (child.value("template", "") == "templates/ui/tutorial.json") return true;
+    }
+    return false;
+}
+
+TEST_F(LevelsTest, TheSceneListsEveryLevelFileInOrderAndPoolsThoseWithoutATutorial) {
+    std::vector<std::string> files;
+    for (const int number : LevelNumbers()) files.push_back(LevelTemplate(number));
+    EXPECT_EQ(SceneList("levels"), files);
+
+    std::set<std::string> withoutTutorial;
+    for (const auto& file : files) {
+        if (!HasTutorial(file)) withoutTutorial.insert(file);
+    }
+    const auto pool = SceneList("levelsWithoutTutotials");
+    EXPECT_EQ(std::set<std::string>(pool.begin(), pool.end()), withoutTutorial);
+    EXPECT_EQ(std::set<std::string>(pool.begin(), pool.end()).size(), pool.size()) << "a level twice in the pool";
+    // The draw after the last level takes an index below the pool's size less two.
+    EXPECT_GE(pool.size(), 3u);
+}
+
+TEST_F(LevelsTest, WinningTheLastListedLevelMovesOnToThePool) {
+    // An install that has come as far as the last listed level wins it with its script; the next level is
+    // then drawn from the pool, and the live level is that pool entry.
+    const int last = LevelNumbers().back();
+    const auto levels = SceneList("levels");
+    const auto pool = SceneList("levelsWithoutTutotials");
+    ASSERT_EQ(ListIndex(last), static_cast<int>(levels.size()) - 1);
+    ASSERT_GE(pool.size(), 3u);
+    {
+        auto store = engine::KeyValueStore::Open(dir_ / "data" / Runner::kStoreFileName);
+        ASSERT_NE(store, nullptr);
+        store->SetInt(game::Constants::StoreKeyNames::CURRENT_LEVEL_NUMBER, ListIndex(last));
+        store->SetInt(game::Constants::StoreKeyNames::PLAYER_LEVEL, last);
+        ASSERT_TRUE(store->Save());
+    }
+    const double lastDrag = ReadJson(kScripts / (LevelName(last) + ".script.json"))["events"].back()["t"].get<double>();
+    // Won within 8 s of the last drag (as every level is), the complete screen takes the tap 2 s later.
+    const double tap = lastDrag + 11.0;
+    Start(Script(last, 0.0, {{{"t", tap}, {"tap", "NextLevelButton"}}}));
+    RunUntil(0.5);
+    EXPECT_EQ(LiveLevelName(), fmt::format("Level{:02}", last));
+    ASSERT_TRUE(RunUntilState(game::GameState::Complete, lastDrag + 8.0));
+    RunUntil(tap + 1.0);
+    EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
+    EXPECT_EQ(LevelText(), fmt::format("LEVEL {}", last + 1));
+    const int drawn = Levels().CurrentLevelNumber();
+    ASSERT_GE(drawn, 0);
+    ASSERT_LT(drawn, static_cast<int>(pool.size()) - 2);
+    const auto drawnLevel = ReadJson(std::filesystem::path(ROPESHOT_ASSET_DIR) / pool[static_cast<size_t>(drawn)]);
+    EXPECT_EQ(LiveLevelName(), drawnLevel["root"]["name"].get<std::string>());
+    const auto report = Stop();
+    EXPECT_EQ(report["store"]["AllLevelsCompleted"], 1);
+    EXPECT_EQ(report["store"]["CurrentLevelNumber"], drawn);
+    EXPECT_EQ(report["statistics"]["Level"], last + 1);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(LevelsTest, ALossLeadsBackToTheSameLevel) {
