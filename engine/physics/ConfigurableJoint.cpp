@@ -91,6 +91,11 @@ void ConfigurableJoint::Configure(btGeneric6DofSpring2Constraint& c) const {
     Range(xMotion, -l, l, lower[0], upper[0]);
     Range(yMotion, -l, l, lower[1], upper[1]);
     Range(zMotion, -l, l, lower[2], upper[2]);
+    if (HeldByChain() && LinearLocked()) {
+        // The chain's direct solve holds the anchors exactly; Bullet's solver keeps only the angular rows.
+        lower = btVector3(1, 1, 1);
+        upper = btVector3(0, 0, 0);
+    }
     c.setLinearLowerLimit(lower);
     c.setLinearUpperLimit(upper);
     const float ylimit = std::min(std::abs(angularYLimit), kMaxYLimit);

@@ -90,6 +90,8 @@ protected:
     virtual bool LinearLocked() const = 0;
     virtual bool AngularLocked() const = 0;
     void MarkSettingsDirty();
+    // Whether the direct solve of a JointChain holds this joint's anchors together.
+    bool HeldByChain() const { return inChain_; }
     // Anchors or axes changed: the joint is rebuilt with a new rest pose at the next step.
     void MarkFramesDirty();
 
@@ -112,6 +114,7 @@ private:
     btTransform frameOther_ = btTransform::getIdentity();  // in the connected object's unscaled frame, or world
     bool broken_ = false;
     bool settingsDirty_ = false;
+    bool inChain_ = false;
     bool warnedNoBody_ = false;
     glm::vec3 currentForce_{0.0f};
     glm::vec3 currentTorque_{0.0f};

@@ -127,10 +127,25 @@ struct JointChain::Row {
 JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) { physics_->AddChain(*this); }
 
 JointChain::~JointChain() {
-    if (physics_) physics_->RemoveChain(*this);
+    if (!physics_) return;
+    Mark(false);
+    physics_->RemoveChain(*this);
 }
 
-void JointChain::SetJoints(std::vector<Ref<Joint>> joints) { joints_ = std::move(joints); }
+void JointChain::SetJoints(std::vector<Ref<Joint>> joints) {
+    Mark(false);
+    joints_ = std::move(joints);
+    Mark(true);
+}
+
+void JointChain::Mark(bool inChain) {
+    for (const Ref<Joint>& ref : joints_) {
+        Joint* joint = ref.Get();
+        if (!joint || joint->inChain_ == inChain) continue;
+        joint->inChain_ = inChain;
+        joint->MarkSettingsDirty();
+    }
+}
 
 bool JointChain::Prepare(bool positions) {
     count_ = 0;

@@ -22,8 +22,9 @@ class PhysicsWorld;
 // A chain therefore holds together with few solver iterations: at one substep per 0.02 s step, ropes of
 // 0.1-unit, 0.5 kg links stay joined within micrometres under loads up to about 240 times a link's mass
 // (120 kg); heavier loads want two substeps. Joints that hold all linear axes take part (a FixedJoint also
-// holds its rotation); a missing, broken or other joint splits the chain there. Lives as long as its owner
-// keeps it; unregisters when destroyed.
+// holds its rotation); a missing, broken or other joint splits the chain there. The linear axes of a chain's
+// ConfigurableJoints are left out of Bullet's solver, which keeps their angular limits and drives only.
+// Lives as long as its owner keeps it; unregisters when destroyed.
 class JointChain {
 public:
     explicit JointChain(PhysicsWorld& physics);
@@ -37,6 +38,8 @@ public:
 private:
     friend class PhysicsWorld;
     struct Row;
+    // Tells the joints whether they are this chain's, which their Bullet constraints follow.
+    void Mark(bool inChain);
     struct BodyDelta;
     void SolveVelocities();
     void ProjectPositions();

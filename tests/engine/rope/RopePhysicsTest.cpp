@@ -184,6 +184,21 @@ TEST_F(RopeTest, HostageOnTwoRopesHangsWithinAQuarterLink) {
     EXPECT_NEAR(body.transform().Position().y, 1.5f, 0.3f);
 }
 
+TEST_F(RopeTest, WithoutItsDirectSolveTheRopeStillHangsItsLoad) {
+    // The direct solve takes the links' linear axes out of Bullet's solver; once the rope's component is
+    // off they must be Bullet's again, or the load falls through.
+    GameObject& anchor = Object("Anchor", {0, 5, 0});
+    GameObject& load = Load({0, 3, 0}, 2);
+    RopePhysics& rope = Rope(anchor, load.transform().Find("End")->gameObject());
+    Frames(10);
+    rope.SetEnabled(false);
+    // Bullet alone needs many iterations to hold links.
+    for (const Ref<GameObject>& link : rope.Links()) link->GetComponent<ConfigurableJoint>()->SetSolverIterations(100);
+    Frames(100);
+    EXPECT_NEAR(load.transform().Position().y, 3 - 0.3f, 0.1f);
+    EXPECT_LT(rope.WorstJointGap(), 0.1f);
+}
+
 TEST_F(RopeTest, DestroyingALinksJointCutsTheRopeThere) {
     GameObject& anchor = Object("Anchor", {0, 5, 0});
     GameObject& load = Load({0, 3, 0}, 5);
