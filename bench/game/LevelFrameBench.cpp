@@ -10,7 +10,7 @@ namespace {
 
 // The level with the most bodies and rope links, as the counters of BM_LevelBuild show; change it here
 // when a heavier level comes.
-constexpr int kHeaviestLevel = 11;
+constexpr int kHeaviestLevel = 12;
 
 // Seconds of game time after the first drag's release that the shot case measures: the flight, the cuts
 // and the fall.

@@ -3,6 +3,9 @@
 Each level is a Level root with the player, mounts, hostages, ropes, props, safe zones and hazards as
 copies of their templates. After changing a level, solve it again with ropeshot_solve and commit the
 script under tests/e2e/levels/.
+
+Every rope link is a rigid body (10 per unit of rope): keep a level to about 90 links, so that a frame of
+the heaviest level stays within its 0.5 ms budget (bench_game, BM_LevelFrame).
 """
 import json
 import math
@@ -173,10 +176,10 @@ def level06():
 def level07():
     # Two hostages; a rock shelf over the right landing that only a bomb removes.
     l = new_level(7, (-4.3, -3.0), ledge=2.4)
-    l.hang(-0.6, 2.6, (-1.6, 5.8), (0.4, 5.8))
-    l.hang(3.2, 3.2, (3.2, 6.0))
+    l.hang(-0.6, 2.6, (-1.6, 5.2), (0.4, 5.2))
+    l.hang(3.2, 3.2, (3.2, 5.3))
     l.prop("rock-slab", 3.2, -1.5, scale=[2.2, 0.5, 0.8], name="Shelf")
-    l.hung("bomb", 4.6, 1.5, (4.6, 4.0))
+    l.hung("bomb", 4.6, 1.5, (4.6, 3.0))
     l.landings(-0.6, 3.3, hazards=((1.4, 0.7),))
     return l
 
@@ -194,8 +197,8 @@ def level09():
     # A wall between the two landings, over the spikes, hides the right hostage's knot from a straight
     # throw: cut its ropes higher up, over the wall or with a lob. Key above the wall.
     l = new_level(9, (-4.2, FLOOR))
-    l.hang(-0.6, 1.8, (-1.3, 4.6), (0.1, 4.6))
-    l.hang(3.4, 2.4, (2.8, 6.0), (4.0, 6.0))
+    l.hang(-0.6, 1.8, (-1.3, 4.2), (0.1, 4.2))
+    l.hang(3.4, 2.4, (2.8, 4.8), (4.0, 4.8))
     l.wall(1.5, 1.0, 0.5, 4.0, "Pillar")
     l.landings(-0.6, 3.4, hazards=((1.5, 0.7),))
     l.key(1.5, 5.0)
@@ -204,22 +207,22 @@ def level09():
 def level10():
     # A wooden lid over the middle landing, a bomb above it; two hostages share three ropes.
     l = new_level(10, (4.2, FLOOR))
-    l.hang(-3.0, 2.4, (-3.0, 5.6))
-    l.hang(0.6, 2.6, (-0.4, 5.8), (1.6, 5.8))
+    l.hang(-3.0, 2.4, (-3.0, 4.8))
+    l.hang(0.6, 2.6, (-0.4, 5.0), (1.6, 5.0))
     l.prop("wood", 0.6, -2.6, scale=[2.6, 0.3, 0.6], name="Lid")
     l.hung("bomb", 2.0, 0.4, (2.0, 2.2))
     l.landings(-3.0, 0.6, hazards=((-1.2, 0.5), (2.7, 0.5)))
     return l
 
 def level11():
-    # From a ledge: three hostages on five ropes, and a rock and a crate hanging over the spikes in the
+    # From a ledge: three hostages on four ropes, and a rock and a crate hanging over the spikes in the
     # straight line to the two far knots: cut them down or aim past them.
     l = new_level(11, (-4.4, -2.5), ledge=2.2)
-    l.hang(-1.4, 1.7, (-1.4, 6.4))
-    l.hang(1.4, 1.4, (0.6, 4.6), (2.0, 4.6))
-    l.hang(4.05, 2.6, (3.3, 6.0), (4.8, 6.0))
-    l.hung("rock", -0.2, 1.2, (-0.2, 3.2))
-    l.hung("wood-crate", 2.75, 2.5, (2.75, 5.0))
+    l.hang(-1.4, 2.6, (-1.4, 5.0))
+    l.hang(1.4, 2.2, (0.6, 4.6), (2.0, 4.6))
+    l.hang(4.05, 2.9, (4.05, 5.2))
+    l.hung("rock", -0.2, 1.6, (-0.2, 3.0))
+    l.hung("wood-crate", 2.75, 3.0, (2.75, 4.6))
     l.landings(-1.4, 1.4, 4.0, hazards=((0.0, 0.1), (2.7, 0.08)))
     return l
 
@@ -228,11 +231,11 @@ def level12():
     # landing, spikes between the landings. Key.
     l = new_level(12, (-4.3, -2.0))
     l.prop("rock-slab", -4.3, -2.2, scale=[1.6, 0.4, 0.8], name="Shelf")
-    l.hang(-1.8, 2.6, (-2.5, 5.8), (-1.1, 5.8))
-    l.hang(0.9, 0.6, (0.9, 4.8))
-    l.hang(3.9, 2.2, (3.3, 5.4), (4.5, 5.4))
+    l.hang(-1.8, 3.3, (-2.5, 5.4), (-1.1, 5.4))
+    l.hang(0.9, 0.6, (0.9, 3.4))
+    l.hang(3.9, 2.9, (3.3, 5.0), (4.5, 5.0))
     l.prop("wood", 0.9, -2.6, scale=[3.0, 0.3, 0.6], name="Lid")
-    l.hung("bomb", 2.0, -0.7, (2.0, 0.8))
+    l.hung("bomb", 1.5, -0.7, (1.5, 0.8))
     l.landings(-1.8, 0.9, 3.9, hazards=((-0.45, 0.15), (2.4, 0.25)))
     l.key(-0.2, 5.3)
     return l
