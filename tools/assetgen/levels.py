@@ -231,9 +231,9 @@ def level12():
     # landing, spikes between the landings. Key.
     l = new_level(12, (-4.3, -2.0))
     l.prop("rock-slab", -4.3, -2.2, scale=[1.6, 0.4, 0.8], name="Shelf")
-    l.hang(-1.8, 3.3, (-2.5, 5.4), (-1.1, 5.4))
+    l.hang(-1.8, 3.3, (-2.5, 5.2), (-1.1, 5.2))
     l.hang(0.9, 0.6, (0.9, 3.4))
-    l.hang(3.9, 2.9, (3.3, 5.0), (4.5, 5.0))
+    l.hang(3.9, 2.9, (3.3, 4.8), (4.5, 4.8))
     l.prop("wood", 0.9, -2.6, scale=[3.0, 0.3, 0.6], name="Lid")
     l.hung("bomb", 1.5, -0.7, (1.5, 0.3))
     l.landings(-1.8, 0.9, 3.9, hazards=((-0.45, 0.15), (2.4, 0.25)))
