@@ -218,9 +218,9 @@ def level11():
     # From a ledge: three hostages on four ropes, and a rock and a crate hanging over the spikes in the
     # straight line to the two far knots: cut them down or aim past them.
     l = new_level(11, (-4.4, -2.5), ledge=2.2)
-    l.hang(-1.4, 2.6, (-1.4, 5.0))
-    l.hang(1.4, 2.2, (0.6, 4.6), (2.0, 4.6))
-    l.hang(4.05, 2.9, (4.05, 5.2))
+    l.hang(-1.4, 2.6, (-1.4, 4.6))
+    l.hang(1.4, 2.2, (0.6, 4.4), (2.0, 4.4))
+    l.hang(4.05, 2.9, (4.05, 4.8))
     l.hung("rock", -0.2, 1.6, (-0.2, 3.0))
     l.hung("wood-crate", 2.75, 3.0, (2.75, 4.6))
     l.landings(-1.4, 1.4, 4.0, hazards=((0.0, 0.1), (2.7, 0.08)))
