@@ -4,7 +4,7 @@ Each level is a Level root with the player, mounts, hostages, ropes, props, safe
 copies of their templates. After changing a level, solve it again with ropeshot_solve and commit the
 script under tests/e2e/levels/.
 
-Every rope link is a rigid body (10 per unit of rope): keep a level to about 90 links, so that a frame of
+Every rope link is a rigid body (10 per unit of rope): keep a level to about 80 links, so that a frame of
 the heaviest level stays within its 0.5 ms budget (bench_game, BM_LevelFrame).
 """
 import json
