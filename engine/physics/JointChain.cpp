@@ -127,9 +127,8 @@ struct JointChain::Row {
 JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) { physics_->AddChain(*this); }
 
 JointChain::~JointChain() {
-    if (!physics_) return;
     Mark(false);
-    physics_->RemoveChain(*this);
+    if (physics_) physics_->RemoveChain(*this);
 }
 
 void JointChain::SetJoints(std::vector<Ref<Joint>> joints) {

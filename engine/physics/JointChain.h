@@ -38,9 +38,9 @@ public:
 private:
     friend class PhysicsWorld;
     struct Row;
+    struct BodyDelta;
     // Tells the joints whether they are this chain's, which their Bullet constraints follow.
     void Mark(bool inChain);
-    struct BodyDelta;
     void SolveVelocities();
     void ProjectPositions();
     // Gathers the live point joints, their Jacobians and errors (velocity or position); false when

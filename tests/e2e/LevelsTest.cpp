@@ -23,10 +23,14 @@ namespace ropeshot {
 namespace {
 
 constexpr float kFrame = 1.0f / 50;
-const std::filesystem::path kLevels = std::filesystem::path(ROPESHOT_ASSET_DIR) / "levels";
+const std::filesystem::path kAssets = ROPESHOT_ASSET_DIR;
+const std::filesystem::path kLevels = kAssets / "levels";
 const std::filesystem::path kScripts = std::filesystem::path(ROPESHOT_E2E_DIR) / "levels";
 
 std::string LevelName(int number) { return fmt::format("level-{:02}", number); }
+// The level as templates name it, relative to the assets ("levels/level-03.json").
+std::string LevelTemplate(int number) { return "levels/" + LevelName(number) + ".json"; }
+std::filesystem::path ScriptFile(int number) { return kScripts / (LevelName(number) + ".script.json"); }
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -57,7 +61,7 @@ protected:
     // The drags of a level's committed script, shifted by `offset` seconds, followed by `extra` events.
     static nlohmann::json Script(int level, double offset, const nlohmann::json& extra = nlohmann::json::array()) {
         nlohmann::json events = nlohmann::json::array();
-        const nlohmann::json drags = ReadJson(kScripts / (LevelName(level) + ".script.json"));
+        const nlohmann::json drags = ReadJson(ScriptFile(level));
         for (auto e : drags["events"]) {
             e["t"] = e["t"].get<double>() + offset;
             events.push_back(e);
@@ -76,7 +80,7 @@ protected:
         o.dataDir = dir_ / "data";
         o.seed = 1;
         o.script = file;
-        if (level) o.level = std::filesystem::path("levels") / (LevelName(*level) + ".json");
+        if (level) o.level = LevelTemplate(*level);
         runner_ = std::make_unique<Runner>(o);
         ASSERT_TRUE(runner_->Init());
     }
@@ -115,7 +119,7 @@ class EveryLevelTest : public LevelsTest, public testing::WithParamInterface<int
 
 TEST_P(EveryLevelTest, ItsScriptWinsIt) {
     const int level = GetParam();
-    const auto script = ReadJson(kScripts / (LevelName(level) + ".script.json"));
+    const auto script = ReadJson(ScriptFile(level));
     ASSERT_TRUE(script.contains("events"));
     Start(script, level);
     EXPECT_TRUE(RunUntilState(game::GameState::Complete, script["events"].back()["t"].get<double>() + 8.0))
@@ -211,7 +215,7 @@ TEST_F(LevelsTest, RestartBuildsAFreshCopyOfTheSameLevel) {
 // The templates of one of the game scene's LevelManager lists, in order ("levels/level-03.json", ...).
 std::vector<std::string> SceneList(const char* field) {
     std::vector<std::string> templates;
-    const auto scene = ReadJson(std::filesystem::path(ROPESHOT_ASSET_DIR) / "scenes" / "game.json");
+    const auto scene = ReadJson(kAssets / "scenes" / "game.json");
     for (const auto& object : scene["objects"]) {
         for (const auto& component : object.value("components", nlohmann::json::array())) {
             if (component["type"] != "LevelManager") continue;
@@ -221,8 +225,6 @@ std::vector<std::string> SceneList(const char* field) {
     return templates;
 }
 
-std::string LevelTemplate(int level) { return "levels/" + LevelName(level) + ".json"; }
-
 // Where the scene's level list holds that level file.
 int ListIndex(int level) {
     const auto list = SceneList("levels");
@@ -231,7 +233,7 @@ int ListIndex(int level) {
 }
 
 bool HasTutorial(const std::string& levelTemplate) {
-    const auto level = ReadJson(std::filesystem::path(ROPESHOT_ASSET_DIR) / levelTemplate);
+    const auto level = ReadJson(kAssets / levelTemplate);
     for (const auto& child : level["root"]["children"]) {
         if (child.value("template", "") == "templates/ui/tutorial.json") return true;
     }
@@ -269,7 +271,7 @@ TEST_F(LevelsTest, WinningTheLastListedLevelMovesOnToThePool) {
         store->SetInt(game::Constants::StoreKeyNames::PLAYER_LEVEL, last);
         ASSERT_TRUE(store->Save());
     }
-    const double lastDrag = ReadJson(kScripts / (LevelName(last) + ".script.json"))["events"].back()["t"].get<double>();
+    const double lastDrag = ReadJson(ScriptFile(last))["events"].back()["t"].get<double>();
     // Won within 8 s of the last drag (as every level is), the complete screen takes the tap 2 s later.
     const double tap = lastDrag + 11.0;
     Start(Script(last, 0.0, {{{"t", tap}, {"tap", "NextLevelButton"}}}));
@@ -282,7 +284,7 @@ TEST_F(LevelsTest, WinningTheLastListedLevelMovesOnToThePool) {
     const int drawn = Levels().CurrentLevelNumber();
     ASSERT_GE(drawn, 0);
     ASSERT_LT(drawn, static_cast<int>(pool.size()) - 2);
-    const auto drawnLevel = ReadJson(std::filesystem::path(ROPESHOT_ASSET_DIR) / pool[static_cast<size_t>(drawn)]);
+    const auto drawnLevel = ReadJson(kAssets / pool[static_cast<size_t>(drawn)]);
     EXPECT_EQ(LiveLevelName(), drawnLevel["root"]["name"].get<std::string>());
     const auto report = Stop();
     EXPECT_EQ(report["store"]["AllLevelsCompleted"], 1);
