@@ -1,7 +1,7 @@
 #include "app/Registration.h"
 
 #include "engine/anim/AnimTypes.h"
-#include "engine/assets/CoreTypes.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"

@@ -1,6 +1,6 @@
 #include "engine/assets/TestTypes.h"
 
-#include "engine/assets/CoreTypes.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/core/TypeDefinition.h"
 
 namespace asset_test {

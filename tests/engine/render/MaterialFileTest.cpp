@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/CoreTypes.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"

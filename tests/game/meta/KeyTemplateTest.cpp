@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/CoreTypes.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/CoreTypes.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -6,7 +6,7 @@
 
 #include "RopeScene.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/CoreTypes.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,4 +1,4 @@
-#include "engine/assets/CoreTypes.h"
+#include "engine/assets/AssetTypes.h"
 
 #include "engine/assets/DataAsset.h"
 
