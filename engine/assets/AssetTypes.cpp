@@ -4,6 +4,6 @@
 
 namespace engine {
 
-void RegisterCoreTypes() { TypeRegistry::Register<DataAsset>(); }
+void RegisterAssetTypes() { TypeRegistry::Register<DataAsset>(); }
 
 }  // namespace engine

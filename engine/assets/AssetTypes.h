@@ -2,8 +2,8 @@
 
 namespace engine {
 
-// Registers the engine types of core and assets that files may name (data assets and core components).
-// Other engine libraries and the game register theirs with their own Register...Types().
-void RegisterCoreTypes();
+// Registers DataAsset, the base of every data asset, so files can name it. The other engine libraries
+// register theirs with their own Register...Types(); app/Registration.cpp calls them all.
+void RegisterAssetTypes();
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 namespace game {
 
-// Registers the components of the game core and of the scene components it drives, so that scene and
-// template files can name them.
+// Registers the orchestrators' components (the game manager, the level manager, the level root) so scene
+// and template files can name them. Each feature folder registers its own; app/Registration.cpp calls all.
 void RegisterGameCoreTypes();
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/core/GameState.h"
+#include "game/base/GameState.h"
 
 namespace engine {
 class GameObject;
@@ -22,10 +22,8 @@ class ShopWindow;
 
 // Owns the game's one current state: decides when an attempt begins, when it ends in success or failure
 // and when the game returns to the start position. Every state change switches the screens first and then
-// raises OnStateChanged. One per scene, reached through Instance().
-//
-// The members defined in this header are what the scene's other components read; they stay inline so
-// that those libraries need not link the core.
+// raises OnStateChanged. One per scene, reached through Instance(). The feature folders may include this
+// header (docs/game.md), so it names the managers it holds by declaration only.
 class GameManager final : public engine::Component {
     ENGINE_TYPE(GameManager, engine::Component)
 

@@ -1,13 +1,25 @@
 #include "game/core/Level.h"
 
 #include "engine/core/TypeDefinition.h"
-#include "game/core/Statistics.h"
+#include "game/base/Statistics.h"
+#include "game/gameplay/Player.h"
+#include "game/meta/Key.h"
 
 namespace game {
 
 ENGINE_DEFINE_TYPE(Level)
 
 void Level::DeclareFields(engine::FieldList<Level>& f) { f("player", &Level::player)("key", &Level::key); }
+
+game::Player* Level::Player() {
+    if (!player) player = GetComponentInChildren<game::Player>();
+    return player.Get();
+}
+
+game::Key* Level::Key() {
+    if (!key) key = GetComponentInChildren<game::Key>();
+    return key.Get();
+}
 
 void Level::Start() {
     OnLevelLoaded.Invoke();

@@ -3,14 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/Player.h"
-#include "game/meta/Key.h"
 
 namespace game {
 
+class Key;
+class Player;
+
 // The root component of every level template. LevelManager keeps one live copy; the level's other parts
-// (player, key, hostages) are reached through it. The lookups stay inline for the components below the
-// core that read them.
+// (player, key, hostages) are reached through it.
 class Level final : public engine::Component {
     ENGINE_TYPE(Level, engine::Component)
 
@@ -23,14 +23,8 @@ public:
     // Raised when the copy starts, in the frame after it was built.
     engine::Event<> OnLevelLoaded;
 
-    game::Player* Player() {
-        if (!player) player = GetComponentInChildren<game::Player>();
-        return player.Get();
-    }
-    game::Key* Key() {
-        if (!key) key = GetComponentInChildren<game::Key>();
-        return key.Get();
-    }
+    game::Player* Player();
+    game::Key* Key();
 
     // Raises OnLevelLoaded, then switches the key off unless the level counter is a multiple of 3.
     void Start() override;

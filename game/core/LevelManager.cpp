@@ -7,10 +7,11 @@
 #include "engine/store/Prefs.h"
 #include "game/ads_analytics/MyAnalyticsManager.h"
 #include "game/app/VibroSettings.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/gameplay/HostageManager.h"
+#include "game/gameplay/Player.h"
 #include "game/meta/KeyManager.h"
 
 namespace game {

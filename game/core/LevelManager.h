@@ -20,9 +20,7 @@ class Level;
 // Decides which authored level is played, keeps exactly one live copy of its template under levelParent,
 // rebuilds it on every return to Main, on restart and on a skin change, and advances the level index when
 // a level is won. The index (persisted as "CurrentLevelNumber") is not the level counter the user sees.
-//
-// The members defined in this header are what the scene's other components read; they stay inline so
-// that those libraries need not link the core.
+// The feature folders may include this header (docs/game.md), so it names what it holds by declaration only.
 class LevelManager final : public engine::Component {
     ENGINE_TYPE(LevelManager, engine::Component)
 

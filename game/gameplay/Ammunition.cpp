@@ -7,10 +7,10 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/base/FindSetup.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/meta/CustomizationManager.h"
-#include "game/meta/FindSetup.h"
 
 namespace game {
 

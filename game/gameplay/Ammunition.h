@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/meta/CustomAmmunitionSetup.h"
+#include "game/base/CustomAmmunitionSetup.h"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 
 namespace game {
 

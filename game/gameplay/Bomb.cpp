@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 
 namespace game {
 

@@ -12,11 +12,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/VibroSettings.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
+#include "game/base/FindSetup.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/Rope.h"
 #include "game/meta/CustomizationManager.h"
-#include "game/meta/FindSetup.h"
 
 namespace game {
 

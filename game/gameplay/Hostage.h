@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/meta/CustomHostageSetup.h"
+#include "game/base/CustomHostageSetup.h"
 
 namespace engine {
 class GameObject;

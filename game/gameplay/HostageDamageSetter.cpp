@@ -3,7 +3,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/gameplay/Hostage.h"
 
 namespace game {

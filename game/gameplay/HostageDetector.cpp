@@ -3,7 +3,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageManager.h"

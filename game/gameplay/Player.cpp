@@ -10,9 +10,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/Haptics.h"
 #include "game/app/VibroSettings.h"
+#include "game/base/FindSetup.h"
 #include "game/gameplay/Ammunition.h"
 #include "game/meta/CustomizationManager.h"
-#include "game/meta/FindSetup.h"
 
 namespace game {
 

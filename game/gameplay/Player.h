@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/meta/CustomPlayerSetup.h"
+#include "game/base/CustomPlayerSetup.h"
 
 namespace engine {
 class Animator;

@@ -13,11 +13,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/rope/RopePhysics.h"
 #include "game/app/VibroSettings.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
+#include "game/base/FindSetup.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/RopeCollisionHandler.h"
 #include "game/meta/CustomizationManager.h"
-#include "game/meta/FindSetup.h"
 
 namespace game {
 

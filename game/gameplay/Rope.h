@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/rope/TubeMesh.h"
-#include "game/meta/CustomRopeSetup.h"
+#include "game/base/CustomRopeSetup.h"
 
 namespace engine {
 class ConfigurableJoint;

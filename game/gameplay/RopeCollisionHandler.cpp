@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
 #include "engine/rope/RopePhysics.h"
+#include "game/base/FindSetup.h"
 #include "game/gameplay/Rope.h"
-#include "game/meta/FindSetup.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Event.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 #include "game/meta/CustomItem.h"
 
 namespace game {

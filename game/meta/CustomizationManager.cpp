@@ -6,7 +6,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/core/LevelManager.h"
 #include "game/meta/CustomAmmunitionItem.h"
 #include "game/meta/CustomHostageItem.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace engine {
 class GameObject;
@@ -27,8 +27,7 @@ struct CustomizationCategory;
 // them and keeps their state in the store. Skins are given away in a rotation of categories (ammunition,
 // player, hostage, rope, then ammunition again), one per real unlock, skipping a category with nothing
 // left; within a category the skin is drawn at random. One per scene, reached through Instance().
-//
-// The current types are read inline by the skinnable objects, which sit below this library.
+// The skinnable objects of gameplay/ read the current types (one of the exceptions in docs/game.md).
 class CustomizationManager final : public engine::Component {
     ENGINE_TYPE(CustomizationManager, engine::Component)
 

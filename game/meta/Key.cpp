@@ -4,7 +4,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeDefinition.h"
-#include "game/core/Statistics.h"
+#include "game/base/Statistics.h"
 
 namespace game {
 

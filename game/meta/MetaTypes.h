@@ -2,7 +2,8 @@
 
 namespace game {
 
-// Registers the skin catalogue's components so scene and template files can name them.
+// Registers the components of the keys, the chest room, the skin catalogue and the shop window so scene
+// and template files can name them.
 void RegisterMetaTypes();
 
 }  // namespace game

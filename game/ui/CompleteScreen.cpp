@@ -4,7 +4,7 @@
 
 #include "engine/core/TypeDefinition.h"
 #include "engine/ui/Text.h"
-#include "game/core/Statistics.h"
+#include "game/base/Statistics.h"
 #include "game/ui/Button.h"
 
 namespace game {

@@ -38,7 +38,7 @@ void Settings::DeclareFields(engine::FieldList<Settings>& f) {
 void OtherSettings::DeclareFields(engine::FieldList<OtherSettings>& f) { f("x", &OtherSettings::x); }
 
 void RegisterTestTypes() {
-    engine::RegisterCoreTypes();
+    engine::RegisterAssetTypes();
     engine::TypeRegistry::Register<Probe>();
     engine::TypeRegistry::Register<SubProbe>();
     engine::TypeRegistry::Register<Marker>();

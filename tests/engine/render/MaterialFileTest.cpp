@@ -18,7 +18,7 @@ namespace {
 class MaterialFileTest : public ::testing::Test {
 protected:
     MaterialFileTest() {
-        RegisterCoreTypes();
+        RegisterAssetTypes();
         RegisterRenderTypes();
         std::filesystem::create_directories(dir / "data");
         database.SetAssetDir(dir);

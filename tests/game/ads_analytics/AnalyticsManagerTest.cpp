@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 
-#include "../app/ScratchRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
@@ -17,6 +16,7 @@
 #include "game/app/AppAnalyticsInstaller.h"
 #include "game/app/Container.h"
 #include "game/app/SocialSdkInstaller.h"
+#include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {

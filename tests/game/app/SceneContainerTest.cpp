@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ScratchRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/app/AMonoInstaller.h"
@@ -13,6 +12,7 @@
 #include "game/app/MonoInstaller.h"
 #include "game/app/SOInstaller.h"
 #include "game/app/SceneContainer.h"
+#include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ScratchRun.h"
 #include "app/Registration.h"
 #include "engine/assets/AssetCheck.h"
 #include "engine/assets/AssetDatabase.h"
@@ -16,6 +15,7 @@
 #include "game/app/AppTypes.h"
 #include "game/app/InitializationControll.h"
 #include "game/app/VibroSettings.h"
+#include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {

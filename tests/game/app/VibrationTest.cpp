@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ScratchRun.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/store/Prefs.h"
@@ -12,6 +11,7 @@
 #include "game/app/VibroSettings.h"
 #include "game/app/VibroSettingsInstaller.h"
 #include "game/app/VibroSwitchButton.h"
+#include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {

@@ -5,13 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "GameSceneTest.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/base/Statistics.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Statistics.h"
 #include "game/gameplay/HostageManager.h"
 #include "game/gameplay/InputHandler.h"
 #include "game/meta/ChestScreen.h"
@@ -22,6 +21,7 @@
 #include "game/ui/LosingScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/SceneUI.h"
+#include "support/GameSceneTest.h"
 
 namespace game::test {
 namespace {

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "GameSceneTest.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/gameplay/Hostage.h"
+#include "support/GameSceneTest.h"
 
 namespace game::test {
 namespace {

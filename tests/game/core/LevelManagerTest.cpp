@@ -5,13 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "GameSceneTest.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
+#include "game/base/Statistics.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
-#include "game/core/Statistics.h"
+#include "game/gameplay/Player.h"
 #include "game/meta/Key.h"
+#include "support/GameSceneTest.h"
 
 namespace game::test {
 namespace {

@@ -1,15 +1,18 @@
-#include "game/core/Statistics.h"
+#include "game/base/Statistics.h"
 
 #include <gtest/gtest.h>
 
-#include "../app/ScratchRun.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
-#include "game/core/Constants.h"
-#include "game/core/Enums.h"
+#include "game/base/Constants.h"
+#include "game/base/Enums.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/meta/MetaTypes.h"
+#include "game/ui/GameUiTypes.h"
+#include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {
@@ -82,6 +85,9 @@ TEST(CoreTypes, SkinEnumerationsHaveNamesForFiles) {
 
 TEST(CoreTypes, SceneFilesCanNameEveryComponent) {
     RegisterGameCoreTypes();
+    RegisterGameplayTypes();
+    RegisterGameUiTypes();
+    RegisterMetaTypes();
     for (const char* name :
          {"GameManager", "LevelManager", "Level", "LevelShower", "SceneUI", "CanvasGroupBased", "Button", "MainScreen",
           "GameScreen", "LosingScreen", "CompleteScreen", "ChestScreen", "ShopWindow", "InputHandler", "HostageManager",

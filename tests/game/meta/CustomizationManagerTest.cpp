@@ -11,7 +11,6 @@
 
 #include <fmt/format.h>
 
-#include "../app/ScratchRun.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,6 +25,7 @@
 #include "game/meta/CustomRopeItem.h"
 #include "game/meta/CustomizationManager.h"
 #include "game/meta/MetaTypes.h"
+#include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {

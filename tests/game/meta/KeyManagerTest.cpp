@@ -4,16 +4,15 @@
 #include <string_view>
 #include <vector>
 
-#include "../core/GameSceneTest.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
+#include "game/base/Statistics.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
-#include "game/core/Statistics.h"
 #include "game/meta/CustomAmmunitionItem.h"
 #include "game/meta/CustomHostageItem.h"
 #include "game/meta/CustomPlayerItem.h"
@@ -25,6 +24,7 @@
 #include "game/ui/Button.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/SceneUI.h"
+#include "support/GameSceneTest.h"
 
 namespace game::test {
 namespace {

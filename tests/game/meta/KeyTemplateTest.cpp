@@ -15,8 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/Ease.h"
-#include "game/core/Constants.h"
-#include "game/core/GameCoreTypes.h"
+#include "game/base/Constants.h"
+#include "game/meta/MetaTypes.h"
 #include "game/meta/Key.h"
 
 namespace game::test {
@@ -33,11 +33,11 @@ class KeyTemplateTest : public ::testing::Test {
 protected:
     KeyTemplateTest() {
         engine::Paths::SetAssetDir(ROPESHOT_ASSET_DIR);
-        engine::RegisterCoreTypes();
+        engine::RegisterAssetTypes();
         engine::RegisterRenderTypes();
         engine::RegisterAnimTypes();
         engine::RegisterPhysicsTypes();
-        RegisterGameCoreTypes();
+        RegisterMetaTypes();
         world_.MakeCurrent();
         world_.Service<engine::PhysicsWorld>();
         auto& database = world_.Service<engine::AssetDatabase>();

@@ -5,7 +5,6 @@
 #include <set>
 #include <vector>
 
-#include "../app/ScratchRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -18,6 +17,7 @@
 #include "game/props/MountColor.h"
 #include "game/props/NoReboundColor.h"
 #include "game/props/WallColorChanger.h"
+#include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {

@@ -10,20 +10,24 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/gameplay/GameplayTypes.h"
 #include "game/meta/CustomizationManager.h"
 #include "game/meta/MetaTypes.h"
 #include "game/props/PropsTypes.h"
+#include "game/ui/GameUiTypes.h"
 
 namespace game::test {
 
 void RegisterTypesOnce() {
     static const bool registered = [] {
-        engine::RegisterCoreTypes();
+        engine::RegisterAssetTypes();
         engine::RegisterRenderTypes();
         engine::RegisterUiTypes();
         engine::RegisterAnimTypes();
         engine::RegisterPhysicsTypes();
         RegisterGameCoreTypes();
+        RegisterGameplayTypes();
+        RegisterGameUiTypes();
         RegisterPropsTypes();
         RegisterMetaTypes();
         return true;

@@ -6,9 +6,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "../../app/ScratchRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "support/ScratchRun.h"
 
 namespace engine {
 class AssetDatabase;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "../../core/GameSceneTest.h"
 #include "AimFixture.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "game/gameplay/InputHandler.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/TrajectoryRenderer.h"
+#include "support/GameSceneTest.h"
 
 namespace game::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/gameplay/Arrow.h"
 #include "game/gameplay/Bomb.h"
 #include "game/gameplay/Hammer.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/gameplay/Ammunition.h"
 #include "game/gameplay/Arrow.h"
 #include "game/gameplay/Hammer.h"

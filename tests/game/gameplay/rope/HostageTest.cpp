@@ -3,14 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../../core/GameSceneTest.h"
 #include "RopeScene.h"
 #include "engine/core/Paths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -18,6 +17,7 @@
 #include "game/gameplay/HostageDetector.h"
 #include "game/gameplay/HostageManager.h"
 #include "game/gameplay/Rope.h"
+#include "support/GameSceneTest.h"
 
 namespace game::test {
 namespace {

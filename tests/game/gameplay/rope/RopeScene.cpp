@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/rope/RopePhysics.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageDamageSetter.h"
 #include "game/gameplay/Rope.h"

@@ -8,11 +8,11 @@
 
 #include <glm/vec3.hpp>
 
-#include "../../app/ScratchRun.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/app/VibroSettings.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
+#include "support/ScratchRun.h"
 
 namespace engine {
 class PhysicsWorld;

@@ -9,7 +9,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rope/RopePhysics.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/RopeCollisionHandler.h"
 

@@ -14,8 +14,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/rope/RopePhysics.h"
-#include "game/core/Constants.h"
-#include "game/core/GameCoreTypes.h"
+#include "game/base/Constants.h"
+#include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageDetector.h"
 #include "game/gameplay/Rope.h"
@@ -32,10 +32,10 @@ using RopeType = Enums::Customization::RopeType;
 class GameplayTemplatesTest : public RopeScene {
 protected:
     void SetUp() override {
-        engine::RegisterCoreTypes();
+        engine::RegisterAssetTypes();
         engine::RegisterRenderTypes();
         engine::RegisterPhysicsTypes();
-        RegisterGameCoreTypes();
+        RegisterGameplayTypes();
         database_ = &world_.Service<engine::AssetDatabase>();
         database_->SetAssetDir(ROPESHOT_ASSET_DIR);
     }

@@ -1,4 +1,4 @@
-#include "ScratchRun.h"
+#include "support/ScratchRun.h"
 
 #include <unistd.h>
 

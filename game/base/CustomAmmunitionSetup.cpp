@@ -1,4 +1,4 @@
-#include "game/meta/CustomAmmunitionSetup.h"
+#include "game/base/CustomAmmunitionSetup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeDefinition.h"

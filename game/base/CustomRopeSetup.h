@@ -2,7 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
-#include "game/core/Enums.h"
+#include "game/base/Enums.h"
 
 namespace engine {
 class GameObject;

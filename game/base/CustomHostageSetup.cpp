@@ -1,4 +1,4 @@
-#include "game/meta/CustomHostageSetup.h"
+#include "game/base/CustomHostageSetup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeDefinition.h"

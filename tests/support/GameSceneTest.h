@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../app/ScratchRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/app/VibroSettings.h"
+#include "support/ScratchRun.h"
 
 namespace game {
 class Button;

@@ -1,4 +1,4 @@
-#include "game/meta/CustomRopeSetup.h"
+#include "game/base/CustomRopeSetup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeDefinition.h"

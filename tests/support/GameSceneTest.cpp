@@ -1,14 +1,14 @@
-#include "GameSceneTest.h"
+#include "support/GameSceneTest.h"
 
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/PointerHandlers.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Text.h"
 #include "game/ads_analytics/MyAnalyticsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"

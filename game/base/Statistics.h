@@ -4,13 +4,12 @@
 #include <cstdint>
 
 #include "engine/store/Prefs.h"
-#include "game/core/Constants.h"
+#include "game/base/Constants.h"
 
 namespace game {
 
 // The meta-game's three counters. Every access goes to the store (no caching), so two readers in one frame
-// always agree; every write is saved before it returns. Defined here in full: screens and rewards below
-// the core read them without linking the core.
+// always agree; every write is saved before it returns.
 class Statistics {
 public:
     static constexpr int32_t kMaxKeys = 3;

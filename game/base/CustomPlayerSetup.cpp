@@ -1,4 +1,4 @@
-#include "game/meta/CustomPlayerSetup.h"
+#include "game/base/CustomPlayerSetup.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeDefinition.h"

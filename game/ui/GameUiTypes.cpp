@@ -1,0 +1,37 @@
+#include "game/ui/GameUiTypes.h"
+
+#include "engine/core/TypeInfo.h"
+#include "game/ui/Button.h"
+#include "game/ui/CanvasGroupBased.h"
+#include "game/ui/CompleteScreen.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/LosingScreen.h"
+#include "game/ui/MainScreen.h"
+#include "game/ui/PageArea.h"
+#include "game/ui/PrepareGameButton.h"
+#include "game/ui/SceneUI.h"
+#include "game/ui/ThemeTint.h"
+#include "game/ui/TutorialHand.h"
+#include "game/ui/TutorialSwitcher.h"
+#include "game/ui/TutorialViewer.h"
+
+namespace game {
+
+void RegisterGameUiTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::Register<Button>();
+    TypeRegistry::Register<CanvasGroupBased>();
+    TypeRegistry::Register<CompleteScreen>();
+    TypeRegistry::Register<GameScreen>();
+    TypeRegistry::Register<LosingScreen>();
+    TypeRegistry::Register<MainScreen>();
+    TypeRegistry::Register<PageArea>();
+    TypeRegistry::Register<PrepareGameButton>();
+    TypeRegistry::Register<SceneUI>();
+    TypeRegistry::Register<ThemeTint>();
+    TypeRegistry::Register<TutorialHand>();
+    TypeRegistry::Register<TutorialSwitcher>();
+    TypeRegistry::Register<TutorialViewer>();
+}
+
+}  // namespace game

@@ -1,0 +1,3 @@
+#include "app/Registration.h"  // breaks
+#include "game/app/Installer.h"
+#include "game/ui/Button.h"  // breaks

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "game/base/GameState.h"
+#include "game/core/Level.h"
+#include "game/ui/SceneUI.h"  // breaks

@@ -1,0 +1,2 @@
+// breaks: game/extras stands on no floor
+#include "game/base/Enums.h"
