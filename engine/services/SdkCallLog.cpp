@@ -7,7 +7,8 @@
 
 namespace engine {
 
-SdkCallLog::SdkCallLog(std::string sdk, std::filesystem::path file) : sdk_(std::move(sdk)), file_(std::move(file)) {}
+SdkCallLog::SdkCallLog(std::string sdk, std::filesystem::path file, Journaled journaled)
+    : sdk_(std::move(sdk)), file_(std::move(file)), journaled_(journaled) {}
 
 bool SdkCallLog::Open() {
     if (out_.is_open()) return true;
@@ -25,10 +26,16 @@ bool SdkCallLog::Open() {
     return true;
 }
 
-void SdkCallLog::Record(std::string_view call, nlohmann::json arguments) {
-    nlohmann::json entry = {{"sdk", sdk_}, {"call", call}};
+void SdkCallLog::Record(std::string_view call, nlohmann::json arguments) { Write("call", call, std::move(arguments)); }
+
+void SdkCallLog::RecordEvent(std::string_view event, nlohmann::json details) {
+    Write("event", event, std::move(details));
+}
+
+void SdkCallLog::Write(std::string_view what, std::string_view name, nlohmann::json arguments) {
+    nlohmann::json entry = {{"sdk", sdk_}, {what, name}};
     for (auto& [key, value] : arguments.items()) entry[key] = std::move(value);
-    Journal::Record("analytics", entry);
+    if (journaled_ == Journaled::Yes) Journal::Record("analytics", entry);
     if (failed_) return;
     if (!Open()) {
         failed_ = true;

@@ -1,5 +1,6 @@
 #include "engine/services/SdkSettings.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -26,6 +27,20 @@ constexpr const char* kDefaultDocument = R"({
   },
   "attribution": {
     "dev_key": "ropeshot-attribution-dev-key"
+  },
+  "ads": {
+    "app_key": "ropeshot-ads-app-key",
+    "load_seconds": 1,
+    "rewarded_first_seconds": 3,
+    "rewarded_reload_seconds": 5,
+    "interstitial_seconds": 5,
+    "rewarded_seconds": 10,
+    "interstitial_fill": true,
+    "rewarded_fill": true,
+    "banner_fill": true,
+    "unanswered": "fail",
+    "reward_name": "Reward",
+    "reward_amount": 1
   }
 }
 )";
@@ -44,10 +59,34 @@ private:
     std::vector<std::string>& errors_;
 };
 
+// Values of the right type that still make no sense (a negative delay) go back to their default.
+void CheckAds(AdsSettings& ads, const AdsSettings& defaults, const std::string& label,
+              std::vector<std::string>& errors) {
+    const std::pair<const char*, float AdsSettings::*> durations[] = {
+        {"load_seconds", &AdsSettings::loadSeconds},
+        {"rewarded_first_seconds", &AdsSettings::rewardedFirstSeconds},
+        {"rewarded_reload_seconds", &AdsSettings::rewardedReloadSeconds},
+        {"interstitial_seconds", &AdsSettings::interstitialSeconds},
+        {"rewarded_seconds", &AdsSettings::rewardedSeconds},
+    };
+    for (const auto& [key, member] : durations) {
+        const float value = ads.*member;
+        if (std::isfinite(value) && value >= 0) continue;
+        errors.push_back(ErrorLine(label, std::string("/ads/") + key, "expected seconds, 0 or more"));
+        ads.*member = defaults.*member;
+    }
+    if (ads.rewardAmount < 0) {
+        errors.push_back(ErrorLine(label, "/ads/reward_amount", "expected 0 or more"));
+        ads.rewardAmount = defaults.rewardAmount;
+    }
+}
+
 void ReadOver(const nlohmann::json& document, SdkSettings& settings, const std::string& label,
               std::vector<std::string>& errors) {
     SettingsReader reader(label, errors);
+    const AdsSettings before = settings.ads;
     RecordType<SdkSettings>().ReadFields(document, &settings, reader);
+    CheckAds(settings.ads, before, label, errors);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/TypeInfo.h"
+#include "engine/services/AdAnswer.h"
 #include "engine/services/AppAnalytics.h"
 
 namespace engine {
@@ -47,6 +48,39 @@ struct AttributionSettings {
     static void DeclareFields(FieldList<AttributionSettings>& f) { f("dev_key", &AttributionSettings::devKey); }
 };
 
+struct AdsSettings {
+    static constexpr const char* kTypeName = "ads settings";
+    // The app key for a bridge whose scene leaves its own empty.
+    std::string appKey;
+    // From a load request to the interstitial or the banner being ready (or failing).
+    float loadSeconds = 1;
+    // From initialisation to the first rewarded video, and from each video's close to the next one.
+    float rewardedFirstSeconds = 3;
+    float rewardedReloadSeconds = 5;
+    // How long each kind of ad plays: the panel's countdown.
+    float interstitialSeconds = 5;
+    float rewardedSeconds = 10;
+    // false: every load of that unit fails for want of an ad to show.
+    bool interstitialFill = true;
+    bool rewardedFill = true;
+    bool bannerFill = true;
+    // How a show request is answered when the script has queued no answer and no player can answer it.
+    AdAnswer unanswered = AdAnswer::Fail;
+    // What the rewarded placement grants, as the SDK reports it with the reward.
+    std::string rewardName;
+    int rewardAmount = 1;
+    static void DeclareFields(FieldList<AdsSettings>& f) {
+        f("app_key", &AdsSettings::appKey)("load_seconds", &AdsSettings::loadSeconds)(
+            "rewarded_first_seconds", &AdsSettings::rewardedFirstSeconds)(
+            "rewarded_reload_seconds", &AdsSettings::rewardedReloadSeconds)(
+            "interstitial_seconds", &AdsSettings::interstitialSeconds)(
+            "rewarded_seconds", &AdsSettings::rewardedSeconds)("interstitial_fill", &AdsSettings::interstitialFill)(
+            "rewarded_fill", &AdsSettings::rewardedFill)("banner_fill", &AdsSettings::bannerFill)(
+            "unanswered", &AdsSettings::unanswered)("reward_name", &AdsSettings::rewardName)(
+            "reward_amount", &AdsSettings::rewardAmount);
+    }
+};
+
 // Keys, app ids and the behaviour of the SDK stand-ins, from sdk-settings.json in the config folder. The
 // values a fresh install starts with are one settings document (DefaultDocument); a missing file is
 // written from it, and a file that gives only some values takes the rest from it.
@@ -58,10 +92,12 @@ struct SdkSettings {
     AppAnalyticsSettings appAnalytics;
     GameAnalyticsSettings gameAnalytics;
     AttributionSettings attribution;
+    AdsSettings ads;
 
     static void DeclareFields(FieldList<SdkSettings>& f) {
         f("social", &SdkSettings::social)("app_analytics", &SdkSettings::appAnalytics)(
-            "game_analytics", &SdkSettings::gameAnalytics)("attribution", &SdkSettings::attribution);
+            "game_analytics", &SdkSettings::gameAnalytics)("attribution", &SdkSettings::attribution)(
+            "ads", &SdkSettings::ads);
     }
 
     static const char* DefaultDocument();

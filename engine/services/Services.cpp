@@ -2,6 +2,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/services/AdMediationStandIn.h"
 #include "engine/services/AppAnalyticsStandIn.h"
 #include "engine/services/AttributionStandIn.h"
 #include "engine/services/GameAnalyticsStandIn.h"
@@ -19,6 +20,7 @@ Services::Services(World& world)
         std::make_unique<AppAnalyticsStandIn>(settings_.appAnalytics, mainThread_, calls / "app-analytics.jsonl");
     gameAnalytics_ = std::make_unique<GameAnalyticsStandIn>(settings_.gameAnalytics, calls / "game-analytics.jsonl");
     attribution_ = std::make_unique<AttributionStandIn>(calls / "attribution.jsonl");
+    ads_ = std::make_unique<AdMediationStandIn>(world_, settings_.ads, calls / "ads.jsonl");
     drainHandler_ = world_.AddPhaseHandler(FramePhase::Input, [this](float) { mainThread_.Drain(); });
 }
 
@@ -36,5 +38,6 @@ void Services::Use(std::unique_ptr<SocialPlatform> social) { social_ = std::move
 void Services::Use(std::unique_ptr<AppAnalytics> appAnalytics) { appAnalytics_ = std::move(appAnalytics); }
 void Services::Use(std::unique_ptr<GameAnalytics> gameAnalytics) { gameAnalytics_ = std::move(gameAnalytics); }
 void Services::Use(std::unique_ptr<Attribution> attribution) { attribution_ = std::move(attribution); }
+void Services::Use(std::unique_ptr<AdMediation> ads) { ads_ = std::move(ads); }
 
 }  // namespace engine

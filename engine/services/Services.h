@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/services/AdMediation.h"
 #include "engine/services/AppAnalytics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/GameAnalytics.h"
@@ -14,7 +15,7 @@ namespace engine {
 
 class World;
 
-// The platform services of one world: haptics and the SDKs of other makers, each behind its interface and
+// The platform services of one world: haptics, the ad network and the SDKs of other makers, each behind its interface and
 // served by its stand-in unless replaced. A world service (Services::Of(world)); made on first use, when
 // it reads sdk-settings.json from the config folder. The stand-ins write their calls under
 // <data folder>/sdk-calls/. Work that SDKs hand back to the main thread runs in each frame's input phase.
@@ -39,6 +40,7 @@ public:
     AppAnalytics& GetAppAnalytics() { return *appAnalytics_; }
     GameAnalytics& GetGameAnalytics() { return *gameAnalytics_; }
     Attribution& GetAttribution() { return *attribution_; }
+    AdMediation& GetAds() { return *ads_; }
 
     // Replacements take over at once; main-thread work still pending for the one replaced is dropped.
     void Use(std::unique_ptr<Haptics> haptics);
@@ -46,6 +48,7 @@ public:
     void Use(std::unique_ptr<AppAnalytics> appAnalytics);
     void Use(std::unique_ptr<GameAnalytics> gameAnalytics);
     void Use(std::unique_ptr<Attribution> attribution);
+    void Use(std::unique_ptr<AdMediation> ads);
 
 private:
     World& world_;
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<AppAnalytics> appAnalytics_;
     std::unique_ptr<GameAnalytics> gameAnalytics_;
     std::unique_ptr<Attribution> attribution_;
+    std::unique_ptr<AdMediation> ads_;
 };
 
 }  // namespace engine

@@ -2,18 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <thread>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Journal.h"
+#include "ServicesFixture.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/services/AppAnalyticsStandIn.h"
 #include "engine/services/SdkCallLog.h"
@@ -26,51 +20,11 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
+using test::ReadLines;
+using test::ReadText;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<Json> ReadLines(const fs::path& file) {
-    std::vector<Json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
-    return lines;
-}
-
-// A scratch folder as data and config folder, and the journal's events collected.
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public test::ServicesFixture {
 protected:
-    void SetUp() override {
-        static int serial = 0;
-        dir_ = fs::temp_directory_path() / fmt::format("ropeshot-services-{}-{}", getpid(), serial++);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Paths::SetOverride(dir_);
-        Journal::SetListener([this](std::string_view kind, const Json& value) {
-            events_.push_back({{"kind", kind}, {"value", value}});
-        });
-    }
-    void TearDown() override {
-        Journal::SetListener(nullptr);
-        Paths::ClearOverride();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path SettingsFile() const { return dir_ / SdkSettings::kFileName; }
-    void WriteSettings(std::string_view text) const { std::ofstream(SettingsFile()) << text; }
-
-    std::vector<Json> Journal(std::string_view kind) const {
-        std::vector<Json> values;
-        for (const Json& e : events_) {
-            if (e["kind"] == kind) values.push_back(e["value"]);
-        }
-        return values;
-    }
     std::vector<std::string> Calls(std::string_view sdk) const {
         std::vector<std::string> calls;
         for (const Json& v : Journal("analytics")) {
@@ -78,9 +32,6 @@ protected:
         }
         return calls;
     }
-
-    fs::path dir_;
-    std::vector<Json> events_;
 };
 
 TEST_F(ServicesTest, AbsentSettingsFileIsCreatedFromTheDefaultDocument) {
