@@ -2,9 +2,6 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
-#include "engine/routine/RoutineScheduler.h"
-
 namespace engine {
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
@@ -20,13 +17,14 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 
 void Routine::promise_type::unhandled_exception() {
     // The awaiting routines stop too: they must not carry on as if the step they waited for had succeeded.
-    if (wait) wait->failed = true;
+    if (!wait) return;
+    wait->failed = true;
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("a routine stopped on an exception: {}", e.what());
+        wait->failure = std::string("a routine stopped on an exception: ") + e.what();
     } catch (...) {
-        Log::Error("a routine stopped on an unknown exception");
+        wait->failure = "a routine stopped on an unknown exception";
     }
 }
 
@@ -34,21 +32,21 @@ namespace {
 void SuspendUntil(Routine::Handle h, double wake) {
     RoutineWait& w = *h.promise().wait;
     w.wakeTime = wake;
-    w.earliestFrame = w.scheduler->Frame() + 1;
+    w.earliestFrame = w.clock->frame + 1;
     w.until = nullptr;
 }
 }  // namespace
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {
-    SuspendUntil(h, h.promise().wait->scheduler->Now() + static_cast<double>(seconds));
+    SuspendUntil(h, h.promise().wait->clock->now + static_cast<double>(seconds));
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
-    SuspendUntil(h, h.promise().wait->scheduler->Now());
+    SuspendUntil(h, h.promise().wait->clock->now);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    SuspendUntil(h, h.promise().wait->scheduler->Now());
+    SuspendUntil(h, h.promise().wait->clock->now);
     h.promise().wait->until = predicate;
 }
 

@@ -3,11 +3,19 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
+
+// The coroutine type and its waits. It knows nothing of objects: engine/core's RoutineScheduler owns the
+// routines of components and resumes them.
 
 namespace engine {
 
-class RoutineScheduler;
+// The game time and frame that waits count from, kept by whoever resumes the routines.
+struct RoutineClock {
+    double now = 0;      // scaled game time
+    uint64_t frame = 0;
+};
 
 // The wait a routine is suspended on; shared by a routine and the nested routines it awaits, so the
 // scheduler only ever looks at one place.
@@ -18,7 +26,8 @@ struct RoutineWait {
     std::coroutine_handle<> leaf;   // the innermost routine to resume
     bool done = false;
     bool failed = false;            // an exception ended a routine of the chain: the whole chain stops
-    RoutineScheduler* scheduler = nullptr;
+    std::string failure;            // what that exception said, for the scheduler to report
+    const RoutineClock* clock = nullptr;
 };
 
 struct RoutineId {

@@ -10,8 +10,9 @@ namespace engine {
 
 class Component;
 
-// Owns the running routines of one world and resumes them in the routine phase of each frame, in the
-// order they were started.
+// Owns the running routines of one world's components and resumes them in the routine phase of each
+// frame, in the order they were started. Part of the world (it stops a component's routines when the
+// component is deactivated or destroyed); the coroutine type itself is engine/routine's.
 class RoutineScheduler {
 public:
     RoutineScheduler() = default;
@@ -28,15 +29,12 @@ public:
     void ResumeDue(double now, uint64_t frame);
     size_t RunningCount() const;
 
-    double Now() const { return now_; }
-    uint64_t Frame() const { return frame_; }
+    double Now() const { return clock_.now; }
+    uint64_t Frame() const { return clock_.frame; }
 
     // Kept up to date by the world even between resume phases, so a wait started anywhere in a frame
     // counts from the current time.
-    void SetClock(double now, uint64_t frame) {
-        now_ = now;
-        frame_ = frame;
-    }
+    void SetClock(double now, uint64_t frame) { clock_ = {now, frame}; }
 
 private:
     struct Entry {
@@ -53,8 +51,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     uint64_t nextId_ = 1;
-    double now_ = 0;
-    uint64_t frame_ = 0;
+    RoutineClock clock_;
     int depth_ = 0;  // >0 while resuming: removal is deferred to Compact
 };
 

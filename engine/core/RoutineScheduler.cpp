@@ -1,9 +1,10 @@
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ RoutineId RoutineScheduler::Start(const Component& owner, Routine routine) {
     e->owner = owner.Id();
     e->root = h;
     e->wait = std::make_unique<RoutineWait>();
-    e->wait->scheduler = this;
+    e->wait->clock = &clock_;
     e->wait->leaf = h;
     h.promise().wait = e->wait.get();
     Entry& ref = *e;
@@ -34,6 +35,10 @@ void RoutineScheduler::Run(Entry& e) {
     e.wait->leaf.resume();
     --depth_;
     e.running = false;
+    if (!e.wait->failure.empty()) {
+        Log::Error("{}", e.wait->failure);
+        e.wait->failure.clear();
+    }
     if (e.stopped || e.wait->done) Destroy(e);
 }
 
