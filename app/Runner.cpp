@@ -5,6 +5,8 @@
 #include <fstream>
 #include <random>
 
+#include <fmt/format.h>
+
 #include "app/Registration.h"
 #include "app/ScreenMapping.h"
 #include "app/ScriptPlayer.h"
@@ -20,6 +22,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 
 namespace ropeshot {
@@ -100,8 +103,9 @@ bool Runner::Init() {
     if (!LoadScript()) return Fail("the run does not start: the script is broken");
     if (!ApplyLevelOverride()) return Fail("the run does not start: the level cannot be played");
 
-    engine::InstallSceneLoader(*world_);
-    if (!world_->LoadSceneNow(0)) return Fail("the run does not start: the init scene could not be built");
+    InstallSceneLoader();
+    if (!world_->LoadSceneNow(0)) return false;
+    started_ = true;
     return true;
 }
 
@@ -115,7 +119,8 @@ bool Runner::ApplyLevelOverride() {
     std::filesystem::path file = *options_.level;
     if (!std::filesystem::is_regular_file(file, ec) && file.is_relative()) file = assets / file;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        engine::Log::Error("--level {}: no such file", options_.level->string());
+        const bool exists = std::filesystem::exists(file, ec);
+        engine::Log::Error("--level {}: {}", options_.level->string(), exists ? "not a regular file" : "no such file");
         return false;
     }
     const auto inside = std::filesystem::weakly_canonical(file, ec).lexically_relative(
@@ -124,8 +129,35 @@ bool Runner::ApplyLevelOverride() {
         engine::Log::Error("--level {}: not a file of the asset folder {}", options_.level->string(), assets.string());
         return false;
     }
-    game::LevelManager::SetLevelOverride(inside.generic_string());
+    // Loaded now, so that a file that is no level stops the run with its faults instead of leaving the level
+    // flow to fall back on the stored level; the level flow finds it loaded.
+    const std::string path = inside.generic_string();
+    auto& database = world_->Service<engine::AssetDatabase>();
+    const engine::GameObject* root = database.Template(path);
+    if (!root) {
+        engine::Log::Error("--level {}: \"{}\" is not a template the asset folder can load", options_.level->string(),
+                           path);
+        return false;
+    }
+    if (!root->GetComponent<game::Level>()) {
+        engine::Log::Error("--level {}: the root of \"{}\" has no Level component", options_.level->string(), path);
+        return false;
+    }
+    game::LevelManager::SetLevelOverride(path);
     return true;
+}
+
+// The scene loader of engine::InstallSceneLoader, and a scene that cannot be built ends the run: the game
+// has nothing to play. The asset database has logged the file's faults.
+void Runner::InstallSceneLoader() {
+    world_->SetSceneLoader([this](engine::World& world, int buildIndex) {
+        auto& assets = world.Service<engine::AssetDatabase>();
+        const std::string path = assets.ScenePath(buildIndex);
+        if (!path.empty() && assets.LoadScene(path)) return true;
+        Fail(fmt::format("the run {}: scene {} (build index {}) could not be built",
+                         started_ ? "ends" : "does not start", path.empty() ? std::string("?") : path, buildIndex));
+        return false;
+    });
 }
 
 std::optional<glm::vec2> Runner::ThroughMainCamera(glm::vec3 point) {

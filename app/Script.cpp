@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetFile.h"
 
 namespace ropeshot {
 namespace {
@@ -30,6 +30,14 @@ struct Reader {
         if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
             Error(path, fmt::format("expected [x, y] in {}", what));
             return std::nullopt;
+        }
+        // A double beyond float's range would turn into infinity, and the pointer would go nowhere.
+        constexpr double kFloatMax = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < 2; ++i) {
+            if (std::abs(value[i].get<double>()) > kFloatMax) {
+                Error(fmt::format("{}/{}", path, i), fmt::format("{} is out of range", value[i].dump()));
+                return std::nullopt;
+            }
         }
         return glm::vec2(value[0].get<float>(), value[1].get<float>());
     }
@@ -180,18 +188,9 @@ std::optional<Script> Script::Parse(std::string_view text, std::string_view file
                                     std::vector<std::string>& errors) {
     Reader r{fileName, errors};
     const size_t errorsBefore = errors.size();
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 2, column 7: ..." becomes "line 2, column 7: ...",
-        // as the asset files report syntax.
-        std::string what = e.what();
-        constexpr std::string_view kLead = "parse error at ";
-        if (auto at = what.find(kLead); at != std::string::npos) what = what.substr(at + kLead.size());
-        errors.push_back(fmt::format("{}: {}", fileName, what));
-        return std::nullopt;
-    }
+    const std::optional<json> parsed = engine::ParseAssetJson(text, fileName, errors);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     if (!root.is_object()) {
         r.Error("/", R"(expected an object {"events": [...]})");
         return std::nullopt;
@@ -238,14 +237,13 @@ std::optional<Script> Script::Parse(std::string_view text, std::string_view file
 }
 
 std::optional<Script> Script::Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(fmt::format("{}: cannot be read: {}", file.string(), std::strerror(errno)));
+    std::string problem;
+    const std::optional<std::string> text = engine::ReadFileText(file, kMaxFileBytes, problem);
+    if (!text) {
+        errors.push_back(fmt::format("{}: cannot be read: {}", file.string(), problem));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), errors);
+    return Parse(*text, file.string(), errors);
 }
 
 }  // namespace ropeshot

@@ -37,8 +37,11 @@ class Script {
 public:
     static constexpr float kCanvasWidth = 1080.0f;
     static constexpr float kCanvasHeight = 1920.0f;
+    // The longest script read, some 50,000 events; a winning script holds a few.
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
 
-    // Empty optional when the file is broken; `errors` then holds every fault.
+    // Empty optional when the file is broken; `errors` then holds every fault. Only a regular file of at most
+    // kMaxFileBytes is read.
     static std::optional<Script> Load(const std::filesystem::path& file, std::vector<std::string>& errors);
     static std::optional<Script> Parse(std::string_view text, std::string_view fileName,
                                        std::vector<std::string>& errors);

@@ -1,6 +1,11 @@
 #include "engine/assets/AssetFile.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -68,6 +73,107 @@ std::string ParseErrorText(const std::string& what) {
     return Printable(bracket == std::string::npos ? what : what.substr(bracket + 2));
 }
 
+// Builds the document as nlohmann's own parser does, and knows the JSON pointer of the value being read,
+// so that a number no double can hold is reported where it stands.
+class DomBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    struct Failed {
+        bool numberOutOfRange = false;
+        size_t offset = 0;
+        std::string pointer;
+        std::string token;
+        std::string what;
+    };
+
+    nlohmann::json Take() { return std::move(root_); }
+    const std::optional<Failed>& Failure() const { return failed_; }
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool value) override { return Add(value); }
+    bool number_integer(number_integer_t value) override { return Add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Add(value); }
+    bool string(string_t& value) override { return Add(std::move(value)); }
+    bool binary(binary_t& value) override { return Add(nlohmann::json::binary(std::move(value))); }
+    bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
+    bool key(string_t& name) override {
+        open_.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception& error) override {
+        Failed f;
+        f.numberOutOfRange = dynamic_cast<const nlohmann::detail::out_of_range*>(&error) != nullptr;
+        f.offset = position;
+        f.token = lastToken;
+        f.what = error.what();
+        if (f.numberOutOfRange) f.pointer = PointerOfNext();
+        failed_ = std::move(f);
+        return false;
+    }
+
+private:
+    struct OpenContainer {
+        nlohmann::json* value;
+        std::string token;  // this container's own pointer token
+        std::string key;    // objects: the key of the member being read
+    };
+
+    // Where the next value goes, and its pointer token.
+    nlohmann::json* Slot(std::string* token) {
+        if (open_.empty()) return &root_;
+        OpenContainer& c = open_.back();
+        if (c.value->is_array()) {
+            if (token) *token = std::to_string(c.value->size());
+            c.value->push_back(nullptr);
+            return &c.value->back();
+        }
+        if (token) *token = Escaped(c.key);
+        return &(*c.value)[c.key];
+    }
+    template <typename V>
+    bool Add(V&& value) {
+        *Slot(nullptr) = std::forward<V>(value);
+        return true;
+    }
+    bool Open(nlohmann::json container) {
+        std::string token;
+        nlohmann::json* slot = Slot(&token);
+        *slot = std::move(container);
+        open_.push_back({slot, std::move(token), {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+    std::string PointerOfNext() const {
+        std::string pointer;
+        for (size_t i = 1; i < open_.size(); ++i) pointer += "/" + open_[i].token;
+        if (!open_.empty()) {
+            const OpenContainer& c = open_.back();
+            pointer += "/" + (c.value->is_array() ? std::to_string(c.value->size()) : Escaped(c.key));
+        }
+        return pointer;
+    }
+    static std::string Escaped(std::string_view key) {
+        std::string out;
+        for (const char c : key) {
+            if (c == '~') out += "~0";
+            else if (c == '/') out += "~1";
+            else out += c;
+        }
+        return out;
+    }
+
+    nlohmann::json root_;
+    std::vector<OpenContainer> open_;
+    std::optional<Failed> failed_;
+};
+
 }  // namespace
 
 std::string ErrorLine(std::string_view file, std::string_view pointer, std::string_view message) {
@@ -89,6 +195,51 @@ std::optional<std::string> NormalizeAssetPath(std::string_view relativePath) {
     return s;
 }
 
+std::optional<std::string> ReadFileText(const std::filesystem::path& file, size_t maxBytes, std::string& problem) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer. The type is checked on the open descriptor, so
+    // the file cannot be swapped between the check and the read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = errno == ENOENT || errno == ENOTDIR ? "no such file"
+                                                      : fmt::format("cannot read the file: {}", std::strerror(errno));
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        problem = fmt::format("cannot read the file: {}", std::strerror(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        problem = S_ISDIR(st.st_mode) ? "not a regular file (a folder)" : "not a regular file";
+        return std::nullopt;
+    }
+    auto tooLarge = [&](uint64_t size) {
+        problem = fmt::format("{} bytes, over the limit of {} bytes for this kind of file", size, maxBytes);
+        return std::nullopt;
+    };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<uint64_t>(st.st_size));
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    // The size is only a hint: a file may grow while it is read, and some report none at all.
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = fmt::format("cannot read the file: {}", std::strerror(errno));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > maxBytes) return tooLarge(text.size());
+    }
+    return text;
+}
+
 std::optional<nlohmann::json> ParseAssetJson(std::string_view text, std::string_view label,
                                              std::vector<std::string>& errors) {
     if (const size_t deep = FindExcessNesting(text); deep != std::string_view::npos) {
@@ -97,25 +248,33 @@ std::optional<nlohmann::json> ParseAssetJson(std::string_view text, std::string_
                                      kMaxJsonNesting));
         return std::nullopt;
     }
+    // The parser takes a NUL byte for the end of the text and would accept whatever follows it; JSON text
+    // cannot hold one anywhere.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const TextPosition p = PositionOf(text, nul);
+        errors.push_back(fmt::format("{}: line {}, column {}: a NUL byte, which JSON text cannot hold", label, p.line,
+                                     p.column));
+        return std::nullopt;
+    }
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        const TextPosition p = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
-        errors.push_back(
-            fmt::format("{}: line {}, column {}: {}", label, p.line, p.column, ParseErrorText(e.what())));
-    } catch (const nlohmann::json::out_of_range& e) {
-        // "number overflow parsing '1e999'": no position is given, so the number is looked for in the text.
-        const std::string what = e.what();
-        const size_t open = what.find("parsing '");
-        const size_t close = open == std::string::npos ? open : what.find('\'', open + 9);
-        const std::string number = close == std::string::npos ? "" : what.substr(open + 9, close - open - 9);
-        const size_t at = number.empty() ? std::string_view::npos : text.find(number);
-        if (at == std::string_view::npos) {
-            errors.push_back(ErrorLine(label, "", "a number is out of range"));
+        DomBuilder builder;
+        if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder)) return builder.Take();
+        if (!builder.Failure()) {
+            errors.push_back(ErrorLine(label, "", "cannot be parsed"));
+            return std::nullopt;
+        }
+        const DomBuilder::Failed& failed = *builder.Failure();
+        if (failed.numberOutOfRange) {
+            // The offset is the end of the number.
+            const size_t start = failed.offset >= failed.token.size() ? failed.offset - failed.token.size() : 0;
+            const TextPosition p = PositionOf(text, start);
+            errors.push_back(ErrorLine(label, failed.pointer.empty() ? "/" : failed.pointer,
+                                       fmt::format("number {} is out of range (line {}, column {})",
+                                                   Printable(failed.token), p.line, p.column)));
         } else {
-            const TextPosition p = PositionOf(text, at);
-            errors.push_back(fmt::format("{}: line {}, column {}: number {} is out of range", label, p.line, p.column,
-                                         Printable(number)));
+            const TextPosition p = PositionOf(text, failed.offset > 0 ? failed.offset - 1 : 0);
+            errors.push_back(fmt::format("{}: line {}, column {}: {}", label, p.line, p.column,
+                                         ParseErrorText(failed.what)));
         }
     } catch (const std::exception& e) {
         errors.push_back(ErrorLine(label, "", Printable(e.what())));
@@ -124,20 +283,14 @@ std::optional<nlohmann::json> ParseAssetJson(std::string_view text, std::string_
 }
 
 std::optional<nlohmann::json> ReadAssetJson(const std::filesystem::path& file, std::string_view label,
-                                            std::vector<std::string>& errors) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        errors.push_back(ErrorLine(label, "", std::filesystem::exists(file, ec) ? "not a regular file" : "no such file"));
+                                            std::vector<std::string>& errors, size_t maxBytes) {
+    std::string problem;
+    const std::optional<std::string> text = ReadFileText(file, maxBytes, problem);
+    if (!text) {
+        errors.push_back(ErrorLine(label, "", problem));
         return std::nullopt;
     }
-    const auto size = std::filesystem::file_size(file, ec);
-    std::ifstream in(file, std::ios::binary);
-    std::string text(ec ? 0 : static_cast<size_t>(size), '\0');
-    if (ec || !in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        errors.push_back(ErrorLine(label, "", "cannot read the file"));
-        return std::nullopt;
-    }
-    return ParseAssetJson(text, label, errors);
+    return ParseAssetJson(*text, label, errors);
 }
 
 }  // namespace engine

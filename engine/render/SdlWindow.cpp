@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetFile.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -23,8 +24,13 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& file) {
     WindowSettings settings;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return settings;
-    std::ifstream in(file);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> errors;
+    const std::optional<nlohmann::json> read = ReadAssetJson(file, file.string(), errors, kMaxSettingsFileBytes);
+    if (!read) {
+        for (const std::string& e : errors) Log::Warning("{}; the window opens at its default size", e);
+        return {};
+    }
+    const nlohmann::json& doc = *read;
     auto dimension = [&](const char* key, int& out) {
         if (!doc.contains(key)) return true;
         const auto& v = doc[key];
@@ -33,7 +39,7 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& file) {
         out = v.get<int>();
         return true;
     };
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         Log::Warning("{}: not a JSON object; the window opens at its default size", file.string());
         return {};
     }

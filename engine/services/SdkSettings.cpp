@@ -114,7 +114,7 @@ SdkSettings SdkSettings::Load(const std::filesystem::path& file, std::vector<std
         if (!out) Log::Warning("{}: cannot write the default SDK settings; using them for this run", label);
         return settings;
     }
-    if (auto document = ReadAssetJson(file, label, errors)) {
+    if (auto document = ReadAssetJson(file, label, errors, kMaxSettingsFileBytes)) {
         if (document->is_object()) ReadOver(*document, settings, label, errors);
         else errors.push_back(ErrorLine(label, "", "expected an object of SDK settings"));
     }

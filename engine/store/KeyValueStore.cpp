@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -223,6 +224,25 @@ ValueMap ReadOnly(const fs::path& file) {
 
 }  // namespace
 
+// SQLite cannot open a folder, and reads a FIFO or a device as whatever it gives; neither is a store, and
+// in place of the file they would keep any progress from being saved again. A symbolic link stays where
+// it is, whatever it leads to: it is how a player keeps the store elsewhere, on a disk not always there.
+KeyValueStore::OpenOutcome KeyValueStore::CheckFileType(const std::filesystem::path& file, std::string& problem) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(file, ec);
+    if (ec || own.type() == fs::file_type::not_found || own.type() == fs::file_type::regular) return OpenOutcome::Ready;
+    if (own.type() != fs::file_type::symlink) {
+        problem = own.type() == fs::file_type::directory ? "a folder, not a file" : "not a regular file";
+        return OpenOutcome::NotAStore;
+    }
+    const fs::file_status target = fs::status(file, ec);
+    if (!ec && target.type() != fs::file_type::regular && target.type() != fs::file_type::not_found) {
+        problem = "a link to something that is not a regular file";
+        return OpenOutcome::Unwritable;
+    }
+    return OpenOutcome::Ready;
+}
+
 void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
@@ -250,7 +270,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
                    file.parent_path().string(), problem);
         return store;
     }
-    OpenOutcome outcome = store->TryOpen(problem);
+    OpenOutcome outcome = CheckFileType(file, problem);
+    if (outcome == OpenOutcome::Ready) outcome = store->TryOpen(problem);
     if (outcome == OpenOutcome::NotAStore) {
         fs::path aside;
         std::string moveProblem;
@@ -312,6 +333,30 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& problem) {
         return OpenOutcome::NotAStore;
     }
 
+    // A file of another shape goes aside as it was found, so its shape is checked before the journal mode
+    // changes, which writes to the file and adds a log beside it: preparing the statements fails on a kv
+    // table of other columns, without a unique key, or a view.
+    Prepared select{};
+    Prepared upsert{};
+    Statement selectOwner;
+    Statement upsertOwner;
+    auto prepareRows = [&]() -> std::optional<OpenOutcome> {
+        select = Prepare(raw, kSelectAll);
+        selectOwner.reset(select.statement);
+        upsert = Prepare(raw, kUpsert);
+        upsertOwner.reset(upsert.statement);
+        for (const Prepared* p : {&select, &upsert}) {
+            if (p->code == SQLITE_OK) continue;
+            if ((p->code & 0xff) != SQLITE_ERROR) return failure(p->code);
+            problem = fmt::format("its kv table has the wrong shape: {}", sqlite3_errmsg(raw));
+            return OpenOutcome::NotAStore;
+        }
+        return std::nullopt;
+    };
+    if (!fresh) {
+        if (auto outcome = prepareRows()) return *outcome;
+    }
+
     std::string mode;
     if ((rc = QueryText(raw, kSetJournalMode, mode)) != SQLITE_OK) return failure(rc);
     if (mode != "wal") {
@@ -319,18 +364,11 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& problem) {
         return OpenOutcome::Unwritable;
     }
     if ((rc = Exec(raw, kSetSynchronous)) != SQLITE_OK) return failure(rc);
-    if (fresh && (rc = Exec(raw, kCreateTable)) != SQLITE_OK) return failure(rc);
-
-    Prepared select = Prepare(raw, kSelectAll);
-    Statement selectOwner(select.statement);
-    Prepared upsert = Prepare(raw, kUpsert);
-    Statement upsertOwner(upsert.statement);
-    for (const Prepared* p : {&select, &upsert}) {
-        if (p->code == SQLITE_OK) continue;
-        if ((p->code & 0xff) != SQLITE_ERROR) return failure(p->code);
-        problem = fmt::format("its kv table has the wrong shape: {}", sqlite3_errmsg(raw));
-        return OpenOutcome::NotAStore;
+    if (fresh) {
+        if ((rc = Exec(raw, kCreateTable)) != SQLITE_OK) return failure(rc);
+        if (auto outcome = prepareRows()) return *outcome;
     }
+
     Prepared begin = Prepare(raw, "BEGIN IMMEDIATE");
     Statement beginOwner(begin.statement);
     Prepared commit = Prepare(raw, "COMMIT");
@@ -385,8 +423,18 @@ void KeyValueStore::SetInt(std::string_view key, int32_t value) {
 bool KeyValueStore::Save() {
     if (pending_.empty()) return true;
     if (!db_) {
-        pending_.clear();
-        return true;
+        if (file_.empty()) {
+            pending_.clear();
+            return true;
+        }
+        // The file could not be used when the store opened (that was logged): nothing is saved, and saying
+        // so once is enough, however often the game saves.
+        if (!unsavedReported_) {
+            Log::Error("store file {}: progress of this run cannot be saved; it is kept in memory only",
+                       file_.string());
+            unsavedReported_ = true;
+        }
+        return false;
     }
     std::string problem;
     if (!WritePending(problem)) {

@@ -17,9 +17,10 @@ namespace engine {
 // cached at open, so reads never touch the disk; writes wait in memory until Save(), which commits them all
 // in one durable transaction. Main thread only.
 //
-// Open() never fails. A file that is not a usable store (not a database, damaged, or a database of another
-// shape) is moved aside next to itself and the store starts from defaults; a file that cannot be written
-// leaves the store in memory for the run. Either way one error line names the file and the cause.
+// Open() never fails. A file that is not a usable store (not a database, damaged, a database of another
+// shape, a folder or a FIFO) is moved aside next to itself, as it was found, and the store starts from
+// defaults; a file that cannot be written leaves the store in memory for the run, and every Save() with
+// something to save then fails. Either way one error line names the file and the cause.
 class KeyValueStore {
 public:
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
@@ -37,7 +38,8 @@ public:
     void SetInt(std::string_view key, int32_t value);
 
     // Returns once every pending write is on permanent storage. On failure logs one line, keeps the writes
-    // pending and returns false. A store in memory has nowhere further to write and returns true.
+    // pending and returns false; so does a store whose file could not be used. InMemory() has nowhere
+    // further to write and returns true.
     bool Save();
 
     std::map<std::string, int32_t> All() const;
@@ -62,6 +64,7 @@ private:
 
     // Opens the file for reading and writing and loads every value; leaves the store untouched unless Ready.
     OpenOutcome TryOpen(std::string& problem);
+    static OpenOutcome CheckFileType(const std::filesystem::path& file, std::string& problem);
     bool WritePending(std::string& problem);
 
     std::filesystem::path file_;
@@ -73,6 +76,7 @@ private:
     Statement rollback_;
     Values values_;
     Values pending_;
+    bool unsavedReported_ = false;
 };
 
 }  // namespace engine

@@ -218,6 +218,76 @@ TEST_F(RunnerTest, AMissingInitSceneFailsTheRun) {
     EXPECT_TRUE(log.Contains("build.json"));
 }
 
+// An asset folder of the fixture scenes with files added or replaced, for runs that meet broken content.
+std::filesystem::path FixtureAssetsWith(const std::filesystem::path& dir,
+                                        const std::vector<std::pair<std::string, std::string>>& files) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir.parent_path());
+    std::filesystem::copy(std::filesystem::path(ROPESHOT_TEST_DATA_DIR) / "app/assets", dir,
+                          std::filesystem::copy_options::recursive);
+    for (const auto& [path, text] : files) {
+        std::filesystem::create_directories((dir / path).parent_path());
+        std::ofstream(dir / path, std::ios::binary | std::ios::trunc) << text;
+    }
+    return dir;
+}
+
+TEST_F(RunnerTest, ALevelFlagNamingNoPlayableLevelStopsTheRunWithItsFaults) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        const char* fault;  // in the log
+    };
+    const Case cases[] = {
+        {"scene", "scenes/other.json", R"({"objects": []})", "scenes/other.json: missing \"root\""},
+        {"data_asset", "data/vibro.json", R"({"type": "Material", "fields": {}})",
+         "data/vibro.json: missing \"root\""},
+        {"template_without_level", "templates/box.json", R"({"root": {"name": "Box"}})",
+         "the root of \"templates/box.json\" has no Level component"},
+        {"syntax", "levels/broken.json", R"({"root": {"components": [{"type": "Level"}]})",
+         "levels/broken.json: line 1, column 45: syntax error"},
+        {"number_out_of_range", "levels/far.json", R"({"root": {"position": [0, 1e400, 0]}})",
+         "levels/far.json: /root/position/1: number 1e400 is out of range"},
+        {"unknown_component", "levels/odd.json", R"({"root": {"components": [{"type": "Level"}, {"type": "Nope"}]}})",
+         "levels/odd.json: /root/components/1/type: unknown component type \"Nope\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto assets = FixtureAssetsWith(dir_ / "assets", {{c.file, c.text}});
+        engine::Paths::SetAssetDir(assets);
+        engine::LogCapture log;
+        RunOptions o = Headless(1);
+        o.level = assets / c.file;
+        Runner runner(o);
+        EXPECT_FALSE(runner.Init());
+        EXPECT_EQ(runner.Shutdown(), 1);
+        EXPECT_EQ(runner.Frames(), 0u);
+        EXPECT_TRUE(log.Contains(c.fault)) << "no line with: " << c.fault;
+        EXPECT_TRUE(States(runner.Report()).empty()) << "a scene was built";
+    }
+}
+
+TEST_F(RunnerTest, ASceneThatFailsToLoadDuringTheRunEndsItWithExitOne) {
+    engine::LogCapture log;
+    engine::Paths::SetAssetDir(FixtureAssetsWith(
+        dir_ / "assets", {{"scenes/game.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})"}}));
+    Runner runner(Headless(1));
+    EXPECT_EQ(runner.RunHeadless(), 1);
+    EXPECT_EQ(runner.Frames(), 1u) << "the run went on after the scene failed";
+    EXPECT_TRUE(log.Contains("scenes/game.json: /objects/0/components/0/type: unknown component type \"Nope\""));
+    EXPECT_TRUE(log.Contains("the run ends: scene scenes/game.json (build index 1) could not be built"));
+}
+
+TEST_F(RunnerTest, ProgressThatCannotBeSavedFailsTheRun) {
+    std::filesystem::create_directories(dir_);
+    std::filesystem::create_symlink(dir_ / Runner::kStoreFileName, dir_ / Runner::kStoreFileName);
+    engine::LogCapture log;
+    Runner runner(Headless(0.1));
+    EXPECT_EQ(runner.RunHeadless(), 1) << "the pause wrote a value that was never saved";
+    EXPECT_TRUE(log.Contains("cannot be saved"));
+}
+
 TEST_F(RunnerTest, TapClicksTheInterfaceElementOfThatName) {
     RunOptions o = Headless(0.3);
     o.script = WriteFile("tap.json", R"({"events": [{"t": 0.1, "tap": "PlayButton"}]})");

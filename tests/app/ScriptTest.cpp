@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
@@ -113,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(s.json: /events/0/ad: expected "watch", "skip" or "fail")"},
         BadScript{"out_of_order", R"({"events": [{"t": 1, "up": true}, {"t": 0.5, "up": true}]})",
                   "s.json: /events/1/t: 0.5 is earlier than the event before it (1); events go in time order"},
+        BadScript{"number_out_of_range", R"({"events": [{"t": 1e999, "up": true}]})",
+                  "s.json: /events/0/t: number 1e999 is out of range (line 1, column 19)"},
+        BadScript{"point_beyond_float", R"({"events": [{"t": 0, "drag": {"from": [0, -1e39], "to": [0, 0], "hold": 1}}]})",
+                  "s.json: /events/0/drag/from/1: -1e+39 is out of range"},
         BadScript{"press_during_drag",
                   R"({"events": [{"t": 1, "drag": {"from": [0, 0], "to": [1, 1], "hold": 0.5}},
                                  {"t": 1.5, "down": [1, 1]}]})",
@@ -138,6 +147,37 @@ TEST(Script, AdAnswersMayComeDuringADrag) {
                                              {"t": 1.2, "ad": "watch"}, {"t": 1.6, "tap": "Close"}]})",
                               "s.json", errors));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST(Script, TextAfterANulByteIsNotIgnored) {
+    const auto errors = ErrorsOf(std::string_view("{\"events\": []}\0{\"garbage", 25));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "s.json: line 1, column 15: a NUL byte, which JSON text cannot hold");
+}
+
+// Only a regular file of bounded size is read: a device or a FIFO could block or never end.
+TEST(Script, WhatIsNotAFileOfBoundedSizeIsRefusedWithoutReading) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "script-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    {
+        std::ofstream big(dir / "big.json", std::ios::binary);
+        big << R"({"events": [)" << std::string(Script::kMaxFileBytes, ' ') << "]}";
+    }
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {dir / "fifo.json", "not a regular file"},
+        {dir, "not a regular file (a folder)"},
+        {dir / "big.json", "over the limit of 4194304 bytes"},
+    };
+    for (const auto& [file, problem] : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(Script::Load(file, errors));
+        ASSERT_EQ(errors.size(), 1u) << file;
+        EXPECT_EQ(errors[0].rfind(file.string() + ": cannot be read: ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(problem), std::string::npos) << errors[0];
+    }
 }
 
 TEST(Script, AnUnreadableFileIsNamed) {

@@ -114,6 +114,57 @@ TEST_F(ExecutableTest, BrokenInputStopsTheRunWithExitOne) {
     EXPECT_NE(badScene.err.find("NoSuchComponent"), std::string::npos) << badScene.err;
 }
 
+// Each kind of bad input ends the run as the README says, with the message naming what is wrong; none
+// crashes, hangs (each run is given 60 seconds) or passes.
+TEST_F(ExecutableTest, BadInputEndsTheRunWithTheDocumentedExitCode) {
+    const std::string data = (dir_ / "data").string();
+    const std::string assets = ROPESHOT_ASSET_DIR;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inMessage;
+    };
+    const Case cases[] = {
+        {"number_out_of_range", {"--script", WriteFile("big.json", R"({"events": [{"t": 1e999, "up": true}]})").string()},
+         1, "/events/0/t: number 1e999 is out of range"},
+        {"endless_script", {"--script", "/dev/zero"}, 1, "/dev/zero: cannot be read: not a regular file"},
+        {"nul_and_garbage", {"--script", WriteFile("nul.json", std::string("{\"events\": []}\0x", 16)).string()}, 1,
+         "a NUL byte"},
+        {"seconds_nan", {"--seconds", "nan"}, 2, "--seconds"},
+        {"seconds_minus_nan", {"--seconds", "-nan"}, 2, "--seconds"},
+        {"seed_2_to_64", {"--seed", "18446744073709551616"}, 2, "--seed"},
+        {"seed_10_to_30", {"--seed", "1000000000000000000000000000000"}, 2, "--seed"},
+        {"level_is_a_scene", {"--level", assets + "/scenes/game.json"}, 1, "scenes/game.json: missing \"root\""},
+        {"level_is_a_data_asset", {"--level", assets + "/data/vibro-settings-installer.json"}, 1,
+         "data/vibro-settings-installer.json: missing \"root\""},
+        {"level_without_level", {"--level", assets + "/templates/ui/skin-catalogue.json"}, 1,
+         "has no Level component"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"--headless", "--seconds", "0.2", "--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = Run(args, "timeout 60");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(ExecutableTest, AWinThatCannotBeSavedExitsWithOne) {
+    const auto data = dir_ / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(data / Runner::kStoreFileName, data / Runner::kStoreFileName);
+    const std::string level = std::string(ROPESHOT_ASSET_DIR) + "/levels/level-01.json";
+    const std::string script = std::string(ROPESHOT_E2E_DIR) + "/levels/level-01.script.json";
+    const Outcome r = Run({"--headless", "--seed", "1", "--seconds", "6", "--data-dir", data.string(), "--level", level,
+                           "--script", script},
+                          "timeout 120");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("Analytics - LevelWin"), std::string::npos) << "the level was not won: " << r.err;
+    EXPECT_NE(r.err.find("cannot be saved"), std::string::npos) << r.err;
+}
+
 TEST_F(ExecutableTest, ProgressSurvivesTheNextRun) {
     const auto data = dir_ / "data";
     {

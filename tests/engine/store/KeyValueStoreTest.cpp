@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -431,8 +432,81 @@ INSTANTIATE_TEST_SUITE_P(
                                      WriteDatabase(
                                          f, "CREATE TABLE kv (name TEXT PRIMARY KEY, amount INTEGER);");
                                  },
+                                 "wrong shape"},
+                      BrokenFile{"ViewNamedKv",
+                                 [](const fs::path& f) {
+                                     WriteDatabase(f,
+                                                   "CREATE TABLE t (k TEXT PRIMARY KEY, v INTEGER);"
+                                                   "INSERT INTO t VALUES ('Level', 3);"
+                                                   "CREATE VIEW kv AS SELECT k AS key, v AS value FROM t;");
+                                 },
                                  "wrong shape"}),
     [](const ::testing::TestParamInfo<BrokenFile>& p) { return std::string(p.param.name); });
+
+// A database of another shape is moved aside before anything touches it: not switched to a write-ahead
+// log, and no -wal or -shm file made beside it.
+class OtherShapeTest : public KeyValueStoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OtherShapeTest, GoesAsideByteForByteWithoutCompanions) {
+    WriteDatabase(file_, GetParam());
+    const std::string original = ReadBytes(file_);
+    LogCapture log;
+    auto store = KeyValueStore::Open(file_);
+    ASSERT_TRUE(store->IsPersistent());
+    const auto asides = Asides();
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(ReadBytes(asides[0]), original);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        EXPECT_FALSE(fs::exists(WithSuffix(asides[0], suffix))) << suffix;
+    }
+    EXPECT_THAT(ErrorLines(log), ::testing::ElementsAre(HasSubstr("wrong shape")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OtherShapeTest,
+                         ::testing::Values("CREATE TABLE kv (key TEXT, value INTEGER);",
+                                           "CREATE TABLE kv (name TEXT PRIMARY KEY, amount INTEGER);",
+                                           "CREATE TABLE t (k TEXT PRIMARY KEY, v INTEGER);"
+                                           "CREATE VIEW kv AS SELECT k AS key, v AS value FROM t;"));
+
+// Not a file at all: nothing SQLite can open, and in the way of every later save.
+TEST_F(KeyValueStoreTest, AFolderOrAFifoInPlaceOfTheFileIsMovedAsideAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"folder",
+         [&] {
+             fs::create_directories(file_);
+             WriteBytes(file_ / "inside.txt", "kept");
+         },
+         "a folder, not a file"},
+        {"fifo", [&] { ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make();
+        const fs::file_type type = fs::symlink_status(file_).type();
+        {
+            LogCapture log;
+            auto store = KeyValueStore::Open(file_);
+            ASSERT_TRUE(store->IsPersistent());
+            EXPECT_THAT(ErrorLines(log), ::testing::ElementsAre(HasSubstr(c.problem)));
+            store->SetInt("Level", 2);
+            EXPECT_TRUE(store->Save());
+        }
+        const auto asides = Asides();
+        ASSERT_EQ(asides.size(), 1u);
+        EXPECT_EQ(fs::symlink_status(asides[0]).type(), type);
+        if (type == fs::file_type::directory) {
+            EXPECT_EQ(ReadBytes(asides[0] / "inside.txt"), "kept");
+        }
+        EXPECT_EQ(KeyValueStore::Open(file_)->GetInt("Level", 1), 2);
+    }
+}
 
 TEST_F(KeyValueStoreTest, SecondBrokenFileInTheSameSecondKeepsTheFirstAside) {
     for (const char* text : {"first broken file", "second broken file"}) {
@@ -472,10 +546,13 @@ TEST_F(KeyValueStoreTest, EntriesThatAreNotIntegersAreSkippedWithOneErrorAndTheR
     EXPECT_THAT(ErrorLines(log), ::testing::ElementsAre(HasSubstr("4 entries")));
 }
 
-TEST_F(KeyValueStoreTest, UnusablePathKeepsTheRunInMemoryWithOneError) {
+TEST_F(KeyValueStoreTest, UnusablePathKeepsTheRunInMemoryAndEverySaveFails) {
     const fs::path blocker = dir_ / "blocker";
     WriteBytes(blocker, "a regular file");
-    fs::create_directories(dir_ / "store-dir.db");
+    fs::create_symlink(dir_ / "loop.db", dir_ / "loop.db");
+    fs::create_symlink(dir_ / "nowhere" / "store.db", dir_ / "dangling.db");
+    fs::create_directories(dir_ / "folder");
+    fs::create_symlink(dir_ / "folder", dir_ / "to-folder.db");
     struct Case {
         fs::path file;
         std::string named;
@@ -484,26 +561,40 @@ TEST_F(KeyValueStoreTest, UnusablePathKeepsTheRunInMemoryWithOneError) {
     const Case cases[] = {
         {blocker / "store.db", blocker.string(), "Not a directory"},
         {blocker / "sub" / "store.db", (blocker / "sub").string(), "Not a directory"},
-        {dir_ / "store-dir.db", (dir_ / "store-dir.db").string(), "unable to open"},
+        {dir_ / "loop.db", (dir_ / "loop.db").string(), "symbolic links"},
+        {dir_ / "dangling.db", (dir_ / "dangling.db").string(), "No such file"},
+        {dir_ / "to-folder.db", (dir_ / "to-folder.db").string(), "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
-        LogCapture log;
-        auto store = KeyValueStore::Open(c.file);
+        auto store = [&] {
+            LogCapture log;
+            auto opened = KeyValueStore::Open(c.file);
+            const auto errors = ErrorLines(log);
+            EXPECT_EQ(errors.size(), 1u);
+            if (!errors.empty()) {
+                EXPECT_THAT(errors[0], HasSubstr(c.named));
+                EXPECT_THAT(errors[0], HasSubstr(c.reason));
+            }
+            return opened;
+        }();
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_EQ(store->File(), c.file);
-        const auto errors = ErrorLines(log);
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0], HasSubstr(c.named));
-        EXPECT_THAT(errors[0], HasSubstr(c.reason));
 
+        LogCapture log;
         store->SetInt("Level", 4);
-        EXPECT_TRUE(store->Save());
+        EXPECT_FALSE(store->Save()) << "progress that went nowhere reported as saved";
+        store->SetInt("Coins", 1);
+        EXPECT_FALSE(store->Save());
+        EXPECT_THAT(ErrorLines(log), ::testing::ElementsAre(HasSubstr("cannot be saved"))) << "said once";
         EXPECT_EQ(store->GetInt("Level", 1), 4);
-        EXPECT_EQ(store->All(), (std::map<std::string, int32_t>{{"Level", 4}}));
+        EXPECT_EQ(store->All(), (std::map<std::string, int32_t>{{"Coins", 1}, {"Level", 4}}));
     }
     EXPECT_EQ(ReadBytes(blocker), "a regular file");
-    EXPECT_TRUE(fs::is_directory(dir_ / "store-dir.db"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop.db"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.db"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "to-folder.db"));
+    EXPECT_TRUE(Asides().empty());
 }
 
 TEST_F(KeyValueStoreTest, ReadOnlyFileServesItsValuesFromMemory) {
