@@ -1,29 +1,51 @@
 #include "app/AssetCheck.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/Registration.h"
 #include "engine/assets/AssetCheck.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/WavFile.h"
 
 namespace ropeshot {
 namespace {
-size_t CountJsonFiles(const std::filesystem::path& dir) {
-    size_t n = 0;
+
+std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& dir, std::string_view extension) {
+    std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") ++n;
+        if (it->is_regular_file(ec) && it->path().extension() == extension) files.push_back(it->path());
     }
-    return n;
+    std::sort(files.begin(), files.end());
+    return files;
 }
+
+// The sounds and music: each file must be one the game can play.
+std::vector<std::string> CheckSounds(const std::filesystem::path& assetDir, size_t& count) {
+    std::vector<std::string> errors;
+    const auto files = FilesUnder(assetDir / engine::Audio::kFolder, ".wav");
+    count = files.size();
+    for (const auto& file : files) {
+        std::string error;
+        if (!engine::WavFile::Inspect(file, error)) {
+            errors.push_back(file.lexically_relative(assetDir).generic_string() + ": " + error);
+        }
+    }
+    return errors;
+}
+
 }  // namespace
 
 int CheckAssetFolder(const std::filesystem::path& assetDir, std::ostream& out, std::ostream& err) {
     RegisterAllTypes();
-    const std::vector<std::string> errors = engine::CheckAssets(assetDir);
+    std::vector<std::string> errors = engine::CheckAssets(assetDir);
+    size_t sounds = 0;
+    for (auto& e : CheckSounds(assetDir, sounds)) errors.push_back(std::move(e));
     for (const auto& e : errors) err << e << '\n';
     if (!errors.empty()) return 1;
-    out << "assets OK (" << CountJsonFiles(assetDir) << " files)\n";
+    out << "assets OK (" << FilesUnder(assetDir, ".json").size() + sounds << " files)\n";
     return 0;
 }
 

@@ -6,6 +6,8 @@
 
 #include "app/RunOptions.h"
 #include "app/Runner.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
@@ -94,7 +96,16 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
         screenshotFailed = !engine::WritePng(*options.screenshot, renderer.ReadPixels());
         if (!screenshotFailed) engine::Log::Info("screenshot written to {}", options.screenshot->string());
     };
+    engine::SdlMixerBackend mixer;
+    engine::Audio& audio = engine::Audio::Of(world);
     if (runner.Init()) {
+        // After Init, so the one line about a missing device reaches the log file and the report.
+        std::string why;
+        if (mixer.Init(why)) {
+            audio.SetBackend(&mixer);
+        } else {
+            engine::Log::Warning("no audio device ({}): the game runs silent", why);
+        }
         // A screenshot run steps fixed frames as fast as it can, so the picture at --at is the same on a fast
         // machine and under software GL.
         const float fixedDelta = 1.0f / static_cast<float>(std::max(options.fps, 1));
@@ -107,6 +118,7 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
             if (events.quit) break;
             if (events.focus && !screenshot && *events.focus == paused) {
                 paused = !*events.focus;
+                audio.SetFocused(!paused);
                 world.SetApplicationPaused(paused);
             }
             if (paused) {
@@ -135,6 +147,8 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
         }
     }
     render.SetBackend(nullptr);
+    audio.SetBackend(nullptr);
+    mixer.Shutdown();
     int exitCode = runner.Shutdown();
     if (!screenshot) window.Settings().Save(settingsFile);
     renderer.Shutdown();

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libbullet-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
-    libstb-dev libfmt-dev libspdlog-dev libcli11-dev fonts-dejavu-core
+    libsdl2-mixer-dev libsdl2-mixer-2.0-0 libstb-dev libfmt-dev libspdlog-dev libcli11-dev fonts-dejavu-core
 )
 if [[ "${1:-build}" == test ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri)

@@ -96,6 +96,7 @@ TEST_F(ExecutableTest, CheckAssetsPassesOnTheShippedAssetsAndFailsOnBrokenOnes) 
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("scenes/init.json"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("NoSuchComponent"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("audio/eight_bit.wav: only 16-bit PCM is supported"), std::string::npos) << bad.err;
 }
 
 TEST_F(ExecutableTest, BrokenInputStopsTheRunWithExitOne) {

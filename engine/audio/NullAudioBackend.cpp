@@ -1,0 +1,18 @@
+#include "engine/audio/NullAudioBackend.h"
+
+#include "engine/audio/WavFile.h"
+
+namespace engine {
+
+std::optional<AudioBackend::Handle> NullAudioBackend::LoadSound(const std::filesystem::path& file,
+                                                                std::string& error) {
+    if (!WavFile::Inspect(file, error)) return std::nullopt;
+    return next_++;
+}
+
+std::optional<AudioBackend::Handle> NullAudioBackend::LoadMusic(const std::filesystem::path& file,
+                                                                std::string& error) {
+    return LoadSound(file, error);
+}
+
+}  // namespace engine

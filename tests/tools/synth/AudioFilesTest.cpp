@@ -1,0 +1,85 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/audio/WavFile.h"
+#include "tools/synth/SpecReader.h"
+#include "tools/synth/Synthesizer.h"
+
+namespace ropeshot::synth {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAudioDir = fs::path(ROPESHOT_ASSET_DIR) / "audio";
+
+double Db(double sample) { return sample > 0 ? 20 * std::log10(sample / 32767) : -120; }
+
+// The game's sounds as committed, and as the description renders them now.
+class AudioFilesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<std::string> errors;
+        auto spec = SpecReader::Read(ROPESHOT_SYNTH_DESCRIPTION, errors);
+        ASSERT_TRUE(spec) << ::testing::PrintToString(errors);
+        spec_ = new SynthSpec(std::move(*spec));
+        rendered_ = new std::vector<Rendered>(Synthesizer::RenderAll(*spec_));
+    }
+    static void TearDownTestSuite() {
+        delete spec_;
+        delete rendered_;
+    }
+    static SynthSpec* spec_;
+    static std::vector<Rendered>* rendered_;
+};
+SynthSpec* AudioFilesTest::spec_ = nullptr;
+std::vector<Rendered>* AudioFilesTest::rendered_ = nullptr;
+
+TEST_F(AudioFilesTest, TheCommittedFilesAreWhatTheDescriptionRenders) {
+    std::set<std::string> described;
+    for (const Rendered& r : *rendered_) {
+        described.insert(r.name);
+        std::string error;
+        const auto file = engine::WavFile::Read(kAudioDir / (r.name + ".wav"), error);
+        const auto difference = file ? Synthesizer::Compare(r.wav, *file) : error;
+        EXPECT_FALSE(difference) << "audio/" << r.name << ".wav: " << *difference
+                                 << "; render it again: cmake --build --preset debug --target render_audio";
+    }
+    for (const auto& entry : fs::directory_iterator(kAudioDir)) {
+        EXPECT_TRUE(described.contains(entry.path().stem().string()))
+            << entry.path() << " is not made from the description";
+    }
+}
+
+// Short, loud enough to be heard over the music, never clipped, and without a click at either end.
+TEST_F(AudioFilesTest, EverySoundIsShortLoudAndClean) {
+    constexpr double kLongest = 1.5;
+    for (const Rendered& r : *rendered_) {
+        const bool music = std::any_of(spec_->music.begin(), spec_->music.end(),
+                                       [&](const MusicSpec& m) { return m.name == r.name; });
+        if (music) continue;
+        const auto& s = r.wav.samples;
+        EXPECT_LE(r.wav.info.Seconds(), kLongest) << r.name;
+        int peak = 0;
+        for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_LT(peak, 32767) << r.name << " clips";
+        EXPECT_GE(Db(peak), -6.0) << r.name;
+        // The loudest 50 ms.
+        const size_t window = static_cast<size_t>(0.05 * r.wav.info.sampleRate);
+        double loudest = 0, sum = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            sum += static_cast<double>(s[i]) * s[i];
+            if (i >= window) sum -= static_cast<double>(s[i - window]) * s[i - window];
+            loudest = std::max(loudest, std::sqrt(std::max(sum, 0.0) / static_cast<double>(window)));
+        }
+        EXPECT_GE(Db(loudest), -20.0) << r.name << " is too quiet";
+        EXPECT_LT(std::abs(s.front()), 1000) << r.name << " starts with a click";
+        EXPECT_LT(std::abs(s.back()), 100) << r.name << " ends with a click";
+    }
+}
+
+}  // namespace
+}  // namespace ropeshot::synth

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tools/synth/MixBuffer.h"
+#include "tools/synth/SynthSpec.h"
+
+namespace ropeshot::synth {
+
+// The note a layer of an instrument plays; a sound's layers play with the defaults.
+struct NoteContext {
+    double hz = 0;       // the note's pitch, for layers that follow it
+    double seconds = 0;  // how long the note lasts, for layers held for the note
+    double velocity = 1;
+};
+
+// Adds one layer, with its repeats, to `out` from sample `start` on. `seed` makes its noise and jitter.
+void RenderLayer(const LayerSpec& layer, const NoteContext& note, uint32_t seed, MixBuffer& out, size_t start);
+
+// How long a layer sounds, repeats included, from the start of its sound or note.
+double LayerSeconds(const LayerSpec& layer, const NoteContext& note);
+
+}  // namespace ropeshot::synth
