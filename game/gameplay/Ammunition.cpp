@@ -21,7 +21,7 @@ void Ammunition::DeclareFields(engine::FieldList<Ammunition>& f) {
 }
 
 void Ammunition::Start() {
-    const CustomizationManager* customization = CustomizationManager::Instance();
+    const CustomizationManager* customization = CustomizationManager::InstanceFor(*this);
     const auto type = customization ? customization->AmmunitionType() : Enums::Customization::AmmunitionType::Arrow;
     customAmmunitionSetup = FindSetup(customAmmunitionSetups, &game::CustomAmmunitionSetup::AmmunitionType, type);
     if (!customAmmunitionSetup) {
@@ -44,7 +44,7 @@ engine::GameObject* Ammunition::Shoot(const glm::vec3& direction) {
         engine::Log::Error("Ammunition on \"{}\": no projectile to shoot", gameObject().Name());
         return nullptr;
     }
-    speed = direction * power;
+    speed = LaunchVelocity(direction, power);
     // Projectiles belong to the live level so that they go with it.
     engine::Transform* parent = nullptr;
     if (const LevelManager* levels = LevelManager::Instance(); levels && levels->CurrentLevelContainer()) {

@@ -29,11 +29,14 @@ public:
     engine::Ref<engine::GameObject> shootPos;
 
     float Power() const { return power; }
+    // The launch velocity of a shot aimed with `direction` from a weapon of `power`: what Shoot gives the
+    // projectile and what the aiming's dotted path draws, so the preview cannot drift from the flight.
+    static glm::vec3 LaunchVelocity(const glm::vec3& direction, float power) { return direction * power; }
     // The spawn point of projectiles; the weapon's own transform until a skin gives one.
     engine::Transform* ShootPos() const;
     const game::CustomAmmunitionSetup* CustomAmmunitionSetup() const { return customAmmunitionSetup; }
 
-    // Spawns and launches one projectile with launch velocity direction x Power; returns it (nullptr when
+    // Spawns and launches one projectile with LaunchVelocity(direction, Power()); returns it (nullptr when
     // the weapon has no skin or the skin no projectile).
     engine::GameObject* Shoot(const glm::vec3& direction);
 

@@ -32,7 +32,7 @@ void Hostage::Start() { Dress(); }
 
 // Only switches items on: the items of the other skins are off in the model.
 void Hostage::Dress() {
-    const CustomizationManager* customization = CustomizationManager::Instance();
+    const CustomizationManager* customization = CustomizationManager::InstanceFor(*this);
     const auto type = customization ? customization->HostageType() : Enums::Customization::HostageType::Default;
     customHostageSetup = FindSetup(customHostageSetups, &CustomHostageSetup::HostageType, type);
     if (!customHostageSetup) {

@@ -144,7 +144,7 @@ void InputHandler::Hold(Player& player) {
     shootDirection = -(endPos - startPos) * touchMultiplier;
     Ammunition* ammunition = player.Ammunition();
     const float power = ammunition ? ammunition->Power() : Ammunition::kPower;
-    const glm::vec3 launchVelocity = shootDirection * power;
+    const glm::vec3 launchVelocity = Ammunition::LaunchVelocity(shootDirection, power);
     player.SetDirection(launchVelocity * kLookDistance);
     if (TrajectoryRenderer* trajectory = trajectoryRenderer.Get()) {
         const engine::Transform* origin = ammunition ? ammunition->ShootPos() : nullptr;

@@ -30,7 +30,7 @@ game::Ammunition* Player::Ammunition() {
 }
 
 void Player::Start() {
-    const CustomizationManager* customization = CustomizationManager::Instance();
+    const CustomizationManager* customization = CustomizationManager::InstanceFor(*this);
     const auto type = customization ? customization->PlayerType() : Enums::Customization::PlayerType::Default;
     customPlayerSetup = FindSetup(customPlayerSetups, &CustomPlayerSetup::PlayerType, type);
     if (customPlayerSetup) {

@@ -38,7 +38,7 @@ void Rope::Awake() {
 
 bool Rope::BuildRope() {
     using RopeType = Enums::Customization::RopeType;
-    const CustomizationManager* customization = CustomizationManager::Instance();
+    const CustomizationManager* customization = CustomizationManager::InstanceFor(*this);
     const RopeType type = customization ? customization->RopeType() : RopeType::Rope;
     customRopeSetup = FindSetup(customRopeSetups, &CustomRopeSetup::RopeType, type);
     engine::GameObject* begin = beginPoint.Get();

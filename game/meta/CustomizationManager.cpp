@@ -1,5 +1,7 @@
 #include "game/meta/CustomizationManager.h"
 
+#include <type_traits>
+
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -19,60 +21,64 @@ ENGINE_DEFINE_TYPE(CustomizationManager)
 
 using Keys = Constants::StoreKeyNames;
 
-// Where each category keeps its tiles, selection, store keys and handlers.
-template <>
-struct CustomizationCategory<CustomPlayerItem> {
-    static constexpr const char* kPrefix = "CustomPlayerType";
-    static constexpr const char* kSelectionKey = Keys::CURRENT_PLAYER_TYPE_ID;
-    static constexpr auto kContainer = &CustomizationManager::customPlayerItemsContainer;
-    static constexpr auto kItems = &CustomizationManager::customPlayerItems;
-    static constexpr auto kSelection = &CustomizationManager::currentPlayerTypeId;
-    static constexpr auto kSelectedEvent = &CustomPlayerItem::OnCustomPlayerItemSelected;
-    static constexpr auto kSelected = &CustomizationManager::CustomPlayerItem_OnCustomPlayerItemSelected;
-    static constexpr auto kUnlocked = &CustomizationManager::CustomPlayerItem_OnUnlocked;
+template <typename Item, typename Type>
+struct CustomizationManager::Category {
+    using Tile = Item;
+
+    int32_t index;  // as in currentIdSkinType and GetLockedItemsFromTypeIndex
+    // A tile's unlock is stored as "<prefix><id>UnlockStatus" = 1.
+    const char* unlockKeyPrefix;
+    const char* selectionKey;
+    engine::Ref<engine::GameObject> CustomizationManager::*container;
+    std::vector<engine::Ref<Item>> CustomizationManager::*items;
+    int32_t CustomizationManager::*selection;
+    Type CustomizationManager::*type;
+    engine::Event<Item&> Item::*selected;
 };
 
-template <>
-struct CustomizationCategory<CustomHostageItem> {
-    static constexpr const char* kPrefix = "CustomHostageType";
-    static constexpr const char* kSelectionKey = Keys::CURRENT_HOSTAGE_TYPE_ID;
-    static constexpr auto kContainer = &CustomizationManager::customHostageItemsContainer;
-    static constexpr auto kItems = &CustomizationManager::customHostageItems;
-    static constexpr auto kSelection = &CustomizationManager::currentHostageTypeId;
-    static constexpr auto kSelectedEvent = &CustomHostageItem::OnCustomHostageItemSelected;
-    static constexpr auto kSelected = &CustomizationManager::CustomHostageItem_OnCustomHostageItemSelected;
-    static constexpr auto kUnlocked = &CustomizationManager::CustomHostageItem_OnUnlocked;
-};
+template <typename Fn>
+void CustomizationManager::ForEachCategory(Fn&& fn) {
+    using M = CustomizationManager;
+    using E = Enums::Customization;
+    fn(Category<CustomPlayerItem, E::PlayerType>{
+        kPlayerCategory, "CustomPlayerType", Keys::CURRENT_PLAYER_TYPE_ID, &M::customPlayerItemsContainer,
+        &M::customPlayerItems, &M::currentPlayerTypeId, &M::playerType, &CustomPlayerItem::OnCustomPlayerItemSelected});
+    fn(Category<CustomHostageItem, E::HostageType>{
+        kHostageCategory, "CustomHostageType", Keys::CURRENT_HOSTAGE_TYPE_ID, &M::customHostageItemsContainer,
+        &M::customHostageItems, &M::currentHostageTypeId, &M::hostageType,
+        &CustomHostageItem::OnCustomHostageItemSelected});
+    fn(Category<CustomRopeItem, E::RopeType>{
+        kRopeCategory, "CustomRopeType", Keys::CURRENT_ROPE_TYPE_ID, &M::customRopeItemsContainer, &M::customRopeItems,
+        &M::currentRopeTypeId, &M::ropeType, &CustomRopeItem::OnCustomRopeItemSelected});
+    fn(Category<CustomAmmunitionItem, E::AmmunitionType>{
+        kAmmunitionCategory, "CustomAmmunitionType", Keys::CURRENT_AMMUNITION_TYPE_ID,
+        &M::customAmmunationItemsContainer, &M::customAmmunitionItems, &M::currentAmmunitionTypeId,
+        &M::ammunitionType, &CustomAmmunitionItem::OnCustomAmmunitionItemSelected});
+}
 
-template <>
-struct CustomizationCategory<CustomRopeItem> {
-    static constexpr const char* kPrefix = "CustomRopeType";
-    static constexpr const char* kSelectionKey = Keys::CURRENT_ROPE_TYPE_ID;
-    static constexpr auto kContainer = &CustomizationManager::customRopeItemsContainer;
-    static constexpr auto kItems = &CustomizationManager::customRopeItems;
-    static constexpr auto kSelection = &CustomizationManager::currentRopeTypeId;
-    static constexpr auto kSelectedEvent = &CustomRopeItem::OnCustomRopeItemSelected;
-    static constexpr auto kSelected = &CustomizationManager::CustomRopeItem_OnCustomRopeItemSelected;
-    static constexpr auto kUnlocked = &CustomizationManager::CustomRopeItem_OnUnlocked;
-};
-
-template <>
-struct CustomizationCategory<CustomAmmunitionItem> {
-    static constexpr const char* kPrefix = "CustomAmmunitionType";
-    static constexpr const char* kSelectionKey = Keys::CURRENT_AMMUNITION_TYPE_ID;
-    static constexpr auto kContainer = &CustomizationManager::customAmmunationItemsContainer;
-    static constexpr auto kItems = &CustomizationManager::customAmmunitionItems;
-    static constexpr auto kSelection = &CustomizationManager::currentAmmunitionTypeId;
-    static constexpr auto kSelectedEvent = &CustomAmmunitionItem::OnCustomAmmunitionItemSelected;
-    static constexpr auto kSelected = &CustomizationManager::CustomAmmunitionItem_OnCustomAmmunitionItemSelected;
-    static constexpr auto kUnlocked = &CustomizationManager::CustomAmmunitionItem_OnUnlocked;
-};
+template <typename Item, typename Fn>
+void CustomizationManager::WithCategory(Fn&& fn) {
+    ForEachCategory([&fn](const auto& category) {
+        if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(category)>::Tile, Item>) fn(category);
+    });
+}
 
 namespace {
 
-template <typename Item>
-std::string UnlockStatusKey(const Item& item) {
-    return fmt::format("{}{}UnlockStatus", CustomizationCategory<Item>::kPrefix, item.Id());
+template <typename C, typename Item>
+std::string UnlockStatusKey(const C& category, const Item& item) {
+    return fmt::format("{}{}UnlockStatus", category.unlockKeyPrefix, item.Id());
+}
+
+template <typename C, typename Item>
+bool CheckUnlockStatus(const C& category, const Item& item) {
+    return engine::Prefs::GetInt(UnlockStatusKey(category, item), 0) == 1;
+}
+
+template <typename C, typename Item>
+void SetUnlockStatus(const C& category, const Item& item) {
+    engine::Prefs::SetInt(UnlockStatusKey(category, item), 1);
+    engine::Prefs::Save();
 }
 
 }  // namespace
@@ -85,6 +91,17 @@ void CustomizationManager::DeclareFields(engine::FieldList<CustomizationManager>
         "customRopeItemsContainer", &CustomizationManager::customRopeItemsContainer)(
         "customAmmunationItemsContainer", &CustomizationManager::customAmmunationItemsContainer)(
         "allUnlock", &CustomizationManager::allUnlock);
+}
+
+const CustomizationManager* CustomizationManager::InstanceFor(const engine::Component& reader) {
+    const CustomizationManager* catalogue = Instance();
+    if (catalogue && !catalogue->started) {
+        engine::Log::Error(
+            "{} on \"{}\" reads the skin catalogue on \"{}\" before the catalogue has started, so it wears the "
+            "scene's skin instead of the stored one; the catalogue must stand before LevelManager in the scene",
+            reader.Type().Name(), reader.gameObject().Name(), catalogue->gameObject().Name());
+    }
+    return catalogue;
 }
 
 void CustomizationManager::Awake() {
@@ -100,90 +117,73 @@ void CustomizationManager::OnDestroy() {
 }
 
 void CustomizationManager::Start() {
-    CollectTiles<CustomPlayerItem>();
-    CollectTiles<CustomHostageItem>();
-    CollectTiles<CustomRopeItem>();
-    CollectTiles<CustomAmmunitionItem>();
-    ShowStoredUnlocks<CustomPlayerItem>();
-    ShowStoredUnlocks<CustomHostageItem>();
-    ShowStoredUnlocks<CustomRopeItem>();
-    ShowStoredUnlocks<CustomAmmunitionItem>();
+    ForEachCategory([this](const auto& category) { CollectTiles(category); });
+    ForEachCategory([this](const auto& category) { ShowStoredUnlocks(category); });
     LoadData();
-    HighlightSelection<CustomPlayerItem>();
-    HighlightSelection<CustomHostageItem>();
-    HighlightSelection<CustomRopeItem>();
-    HighlightSelection<CustomAmmunitionItem>();
-    playerType = static_cast<Enums::Customization::PlayerType>(currentPlayerTypeId);
-    hostageType = static_cast<Enums::Customization::HostageType>(currentHostageTypeId);
-    ropeType = static_cast<Enums::Customization::RopeType>(currentRopeTypeId);
-    ammunitionType = static_cast<Enums::Customization::AmmunitionType>(currentAmmunitionTypeId);
+    ForEachCategory([this](const auto& category) { HighlightSelection(category); });
+    UpdateCurrentTypes();
+    started = true;
 }
 
-template <typename Item>
-void CustomizationManager::CollectTiles() {
-    using C = CustomizationCategory<Item>;
-    auto& list = this->*C::kItems;
+template <typename C>
+void CustomizationManager::CollectTiles(const C& category) {
+    using Item = typename C::Tile;
+    auto& list = this->*category.items;
     list.clear();
-    const engine::GameObject* container = (this->*C::kContainer).Get();
+    const engine::GameObject* container = (this->*category.container).Get();
     if (!container) {
         engine::Log::Error("CustomizationManager on \"{}\": the container of the {} tiles is not set",
-                           gameObject().Name(), C::kPrefix);
+                           gameObject().Name(), category.unlockKeyPrefix);
         return;
     }
     for (Item* tile : container->GetComponentsInChildren<Item>()) list.emplace_back(tile);
     // Index 0 is never offered as a reward, so only the default skin belongs there.
     if (!list.empty() && list.front()->Id() != 0) {
         engine::Log::Warning("CustomizationManager: the first {} tile \"{}\" is not the default skin",
-                             C::kPrefix, list.front()->gameObject().Name());
+                             category.unlockKeyPrefix, list.front()->gameObject().Name());
     }
     for (const auto& tile : list) {
-        (tile.Get()->*C::kSelectedEvent).Add(this, C::kSelected);
-        tile->OnUnlocked.Add(this, C::kUnlocked);
+        (tile.Get()->*category.selected).Add(this, &CustomizationManager::Item_OnSelected<Item>);
+        tile->OnUnlocked.Add(this, &CustomizationManager::Item_OnUnlocked<Item>);
     }
 }
 
-template <typename Item>
-void CustomizationManager::ShowStoredUnlocks() {
-    for (const auto& tile : this->*CustomizationCategory<Item>::kItems) {
+template <typename C>
+void CustomizationManager::ShowStoredUnlocks(const C& category) {
+    for (const auto& tile : this->*category.items) {
         if (!tile) continue;
         // notSelect: the handler returns at once, so showing what is stored writes nothing.
-        if (allUnlock || tile->Id() == 0 || CheckUnlockStatus(*tile)) tile->Unlock(false, true);
+        if (allUnlock || tile->Id() == 0 || CheckUnlockStatus(category, *tile)) tile->Unlock(false, true);
     }
 }
 
 void CustomizationManager::LoadData() {
-    currentPlayerTypeId = engine::Prefs::GetInt(Keys::CURRENT_PLAYER_TYPE_ID, 0);
-    currentHostageTypeId = engine::Prefs::GetInt(Keys::CURRENT_HOSTAGE_TYPE_ID, 0);
-    currentRopeTypeId = engine::Prefs::GetInt(Keys::CURRENT_ROPE_TYPE_ID, 0);
-    currentAmmunitionTypeId = engine::Prefs::GetInt(Keys::CURRENT_AMMUNITION_TYPE_ID, 0);
+    ForEachCategory([this](const auto& category) {
+        this->*category.selection = engine::Prefs::GetInt(category.selectionKey, 0);
+    });
     currentIdSkinType = engine::Prefs::GetInt(CURRENT_SKIN_ID_TYPE, 0);
-    ValidateSelection<CustomPlayerItem>();
-    ValidateSelection<CustomHostageItem>();
-    ValidateSelection<CustomRopeItem>();
-    ValidateSelection<CustomAmmunitionItem>();
+    ForEachCategory([this](const auto& category) { ValidateSelection(category); });
 }
 
 // A stored selection that names no unlocked tile (a damaged or edited store) would leave the level's
 // objects without a look; the default is shown for this run and the store is left as it is.
-template <typename Item>
-void CustomizationManager::ValidateSelection() {
-    using C = CustomizationCategory<Item>;
-    const auto& list = this->*C::kItems;
-    int32_t& selection = this->*C::kSelection;
+template <typename C>
+void CustomizationManager::ValidateSelection(const C& category) {
+    const auto& list = this->*category.items;
+    int32_t& selection = this->*category.selection;
     if (list.empty()) return;
     for (const auto& tile : list) {
         if (tile && tile->Id() == selection && tile->IsUnlocked()) return;
     }
     engine::Log::Warning("CustomizationManager: stored \"{}\" = {} names no unlocked skin; showing the default",
-                         C::kSelectionKey, selection);
+                         category.selectionKey, selection);
     selection = 0;
 }
 
-template <typename Item>
-void CustomizationManager::HighlightSelection() {
-    using C = CustomizationCategory<Item>;
-    for (const auto& tile : this->*C::kItems) {
-        if (tile && tile->Id() == this->*C::kSelection) {
+template <typename C>
+void CustomizationManager::HighlightSelection(const C& category) {
+    for (const auto& tile : this->*category.items) {
+        if (tile && tile->Id() == this->*category.selection) {
             tile->Select(true);
             return;
         }
@@ -191,15 +191,18 @@ void CustomizationManager::HighlightSelection() {
 }
 
 void CustomizationManager::SaveData() {
-    engine::Prefs::SetInt(Keys::CURRENT_PLAYER_TYPE_ID, currentPlayerTypeId);
-    engine::Prefs::SetInt(Keys::CURRENT_HOSTAGE_TYPE_ID, currentHostageTypeId);
-    engine::Prefs::SetInt(Keys::CURRENT_ROPE_TYPE_ID, currentRopeTypeId);
-    engine::Prefs::SetInt(Keys::CURRENT_AMMUNITION_TYPE_ID, currentAmmunitionTypeId);
+    ForEachCategory([this](const auto& category) {
+        engine::Prefs::SetInt(category.selectionKey, this->*category.selection);
+    });
     engine::Prefs::Save();
-    playerType = static_cast<Enums::Customization::PlayerType>(currentPlayerTypeId);
-    hostageType = static_cast<Enums::Customization::HostageType>(currentHostageTypeId);
-    ropeType = static_cast<Enums::Customization::RopeType>(currentRopeTypeId);
-    ammunitionType = static_cast<Enums::Customization::AmmunitionType>(currentAmmunitionTypeId);
+    UpdateCurrentTypes();
+}
+
+void CustomizationManager::UpdateCurrentTypes() {
+    ForEachCategory([this](const auto& category) {
+        using Type = std::remove_reference_t<decltype(this->*category.type)>;
+        this->*category.type = static_cast<Type>(this->*category.selection);
+    });
 }
 
 void CustomizationManager::NextIdSkinType() {
@@ -208,34 +211,19 @@ void CustomizationManager::NextIdSkinType() {
     engine::Prefs::Save();
 }
 
-template <typename Item>
-bool CustomizationManager::CheckUnlockStatus(const Item& item) const {
-    return engine::Prefs::GetInt(UnlockStatusKey(item), 0) == 1;
-}
-
-template <typename Item>
-void CustomizationManager::SetUnlockStatus(const Item& item) {
-    engine::Prefs::SetInt(UnlockStatusKey(item), 1);
-    engine::Prefs::Save();
-}
-
-template <typename Item>
-void CustomizationManager::AppendLocked(std::vector<CustomItem*>& out) const {
-    const auto& list = this->*CustomizationCategory<Item>::kItems;
+template <typename C>
+void CustomizationManager::AppendLocked(const C& category, std::vector<CustomItem*>& out) const {
+    const auto& list = this->*category.items;
     for (size_t i = 1; i < list.size(); ++i) {
-        if (Item* tile = list[i].Get(); tile && !CheckUnlockStatus(*tile)) out.push_back(tile);
+        if (auto* tile = list[i].Get(); tile && !CheckUnlockStatus(category, *tile)) out.push_back(tile);
     }
 }
 
 std::vector<CustomItem*> CustomizationManager::GetLockedItemsFromTypeIndex(int32_t idType) const {
     std::vector<CustomItem*> locked;
-    switch (idType) {
-        case kAmmunitionCategory: AppendLocked<CustomAmmunitionItem>(locked); break;
-        case kPlayerCategory: AppendLocked<CustomPlayerItem>(locked); break;
-        case kHostageCategory: AppendLocked<CustomHostageItem>(locked); break;
-        case kRopeCategory: AppendLocked<CustomRopeItem>(locked); break;
-        default: break;
-    }
+    ForEachCategory([&](const auto& category) {
+        if (category.index == idType) AppendLocked(category, locked);
+    });
     return locked;
 }
 
@@ -260,69 +248,39 @@ CustomItem* CustomizationManager::GetRandomLockedItem() {
 }
 
 template <typename Item>
-void CustomizationManager::HandleUnlocked(CustomItem& item, bool restartLevel, bool notSelect) {
-    using C = CustomizationCategory<Item>;
+void CustomizationManager::Item_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect) {
     if (notSelect) return;
     auto* tile = dynamic_cast<Item*>(&item);
     if (!tile) return;
-    SetUnlockStatus(*tile);
-    if (restartLevel) {
-        (this->*C::kSelected)(*tile);
-    } else {
-        this->*C::kSelection = tile->Id();
-        SaveData();
-    }
+    WithCategory<Item>([&](const auto& category) {
+        SetUnlockStatus(category, *tile);
+        if (restartLevel) {
+            Item_OnSelected(*tile);
+        } else {
+            this->*category.selection = tile->Id();
+            SaveData();
+        }
+    });
     NextIdSkinType();
 }
 
 template <typename Item>
-void CustomizationManager::HandleSelected(Item& item) {
-    using C = CustomizationCategory<Item>;
-    int32_t& selection = this->*C::kSelection;
-    if (selection == item.Id()) return;
-    for (const auto& tile : this->*C::kItems) {
-        if (tile && tile->Id() == selection) {
-            tile->Select(false);
-            break;
+void CustomizationManager::Item_OnSelected(Item& item) {
+    WithCategory<Item>([&](const auto& category) {
+        int32_t& selection = this->*category.selection;
+        if (selection == item.Id()) return;
+        for (const auto& tile : this->*category.items) {
+            if (tile && tile->Id() == selection) {
+                tile->Select(false);
+                break;
+            }
         }
-    }
-    item.Select(true);
-    selection = item.Id();
-    SaveData();
-    if (LevelManager* levels = LevelManager::Instance()) levels->RestartLevel();
-    else engine::Log::Error("CustomizationManager on \"{}\": there is no LevelManager to rebuild the level", gameObject().Name());
-}
-
-bool CustomizationManager::CustomPlayerCheckUnlockStatus(const CustomPlayerItem& item) const { return CheckUnlockStatus(item); }
-bool CustomizationManager::CustomHostageCheckUnlockStatus(const CustomHostageItem& item) const { return CheckUnlockStatus(item); }
-bool CustomizationManager::CustomRopeCheckUnlockStatus(const CustomRopeItem& item) const { return CheckUnlockStatus(item); }
-bool CustomizationManager::CustomAmmunitionCheckUnlockStatus(const CustomAmmunitionItem& item) const {
-    return CheckUnlockStatus(item);
-}
-
-void CustomizationManager::CustomPlayerSetUnlockStatus(const CustomPlayerItem& item) { SetUnlockStatus(item); }
-void CustomizationManager::CustomHostageSetUnlockStatus(const CustomHostageItem& item) { SetUnlockStatus(item); }
-void CustomizationManager::CustomRopeSetUnlockStatus(const CustomRopeItem& item) { SetUnlockStatus(item); }
-void CustomizationManager::CustomAmmunitionSetUnlockStatus(const CustomAmmunitionItem& item) { SetUnlockStatus(item); }
-
-void CustomizationManager::CustomPlayerItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect) {
-    HandleUnlocked<CustomPlayerItem>(item, restartLevel, notSelect);
-}
-void CustomizationManager::CustomHostageItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect) {
-    HandleUnlocked<CustomHostageItem>(item, restartLevel, notSelect);
-}
-void CustomizationManager::CustomRopeItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect) {
-    HandleUnlocked<CustomRopeItem>(item, restartLevel, notSelect);
-}
-void CustomizationManager::CustomAmmunitionItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect) {
-    HandleUnlocked<CustomAmmunitionItem>(item, restartLevel, notSelect);
-}
-
-void CustomizationManager::CustomPlayerItem_OnCustomPlayerItemSelected(CustomPlayerItem& item) { HandleSelected(item); }
-void CustomizationManager::CustomHostageItem_OnCustomHostageItemSelected(CustomHostageItem& item) { HandleSelected(item); }
-void CustomizationManager::CustomRopeItem_OnCustomRopeItemSelected(CustomRopeItem& item) { HandleSelected(item); }
-void CustomizationManager::CustomAmmunitionItem_OnCustomAmmunitionItemSelected(CustomAmmunitionItem& item) {
-    HandleSelected(item);
+        item.Select(true);
+        selection = item.Id();
+        SaveData();
+        if (LevelManager* levels = LevelManager::Instance()) levels->RestartLevel();
+        else engine::Log::Error("CustomizationManager on \"{}\": there is no LevelManager to rebuild the level", gameObject().Name());
+    });
 }
 
 }  // namespace game

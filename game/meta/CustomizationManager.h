@@ -19,9 +19,6 @@ class CustomHostageItem;
 class CustomPlayerItem;
 class CustomRopeItem;
 
-template <typename Item>
-struct CustomizationCategory;
-
 // The skin catalogue: which skins of the four categories are unlocked, which one of each is selected, and
 // from which category the next free skin is given. It finds the shop's tiles when it starts, listens to
 // them and keeps their state in the store. Skins are given away in a rotation of categories (ammunition,
@@ -63,6 +60,10 @@ public:
     int32_t currentIdSkinType = 0;
 
     static CustomizationManager* Instance() { return instance.Get(); }
+    // The catalogue as a skinnable object reads its current type: Instance(), or nullptr without one. Until
+    // the catalogue has started its types are the scene's, not the stored selections, so a read that early
+    // (the catalogue stands after LevelManager in the scene) logs an error naming the reader and the catalogue.
+    static const CustomizationManager* InstanceFor(const engine::Component& reader);
 
     Enums::Customization::PlayerType PlayerType() const { return playerType; }
     Enums::Customization::HostageType HostageType() const { return hostageType; }
@@ -92,51 +93,41 @@ public:
     static void DeclareFields(engine::FieldList<CustomizationManager>& f);
 
 private:
-    template <typename Item>
-    friend struct CustomizationCategory;
+    // One row of the category table (in the source): where a category keeps its tiles, selection, current
+    // type and store keys.
+    template <typename Item, typename Type>
+    struct Category;
+    // Calls fn with each row, in the order start-up, loading and saving visit the categories.
+    template <typename Fn>
+    static void ForEachCategory(Fn&& fn);
+    // Calls fn with the row of the category whose tiles are Item.
+    template <typename Item, typename Fn>
+    static void WithCategory(Fn&& fn);
 
     void LoadData();
     void SaveData();
+    // The current types become the selections.
+    void UpdateCurrentTypes();
     void NextIdSkinType();
     std::vector<CustomItem*> GetLockedItemsFromTypeIndex(int32_t idType) const;
 
-    bool CustomPlayerCheckUnlockStatus(const CustomPlayerItem& item) const;
-    bool CustomHostageCheckUnlockStatus(const CustomHostageItem& item) const;
-    bool CustomRopeCheckUnlockStatus(const CustomRopeItem& item) const;
-    bool CustomAmmunitionCheckUnlockStatus(const CustomAmmunitionItem& item) const;
-    void CustomPlayerSetUnlockStatus(const CustomPlayerItem& item);
-    void CustomHostageSetUnlockStatus(const CustomHostageItem& item);
-    void CustomRopeSetUnlockStatus(const CustomRopeItem& item);
-    void CustomAmmunitionSetUnlockStatus(const CustomAmmunitionItem& item);
+    // The steps of the four categories, each given its row.
+    template <typename C>
+    void CollectTiles(const C& category);
+    template <typename C>
+    void ShowStoredUnlocks(const C& category);
+    template <typename C>
+    void ValidateSelection(const C& category);
+    template <typename C>
+    void HighlightSelection(const C& category);
+    template <typename C>
+    void AppendLocked(const C& category, std::vector<CustomItem*>& out) const;
 
-    void CustomPlayerItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
-    void CustomHostageItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
-    void CustomRopeItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
-    void CustomAmmunitionItem_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
-    void CustomPlayerItem_OnCustomPlayerItemSelected(CustomPlayerItem& item);
-    void CustomHostageItem_OnCustomHostageItemSelected(CustomHostageItem& item);
-    void CustomRopeItem_OnCustomRopeItemSelected(CustomRopeItem& item);
-    void CustomAmmunitionItem_OnCustomAmmunitionItemSelected(CustomAmmunitionItem& item);
-
-    // The steps shared by the four categories, in the source only.
+    // The handlers of every tile's OnUnlocked and of its kind's selection event.
     template <typename Item>
-    void CollectTiles();
+    void Item_OnUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
     template <typename Item>
-    void ShowStoredUnlocks();
-    template <typename Item>
-    void ValidateSelection();
-    template <typename Item>
-    void HighlightSelection();
-    template <typename Item>
-    bool CheckUnlockStatus(const Item& item) const;
-    template <typename Item>
-    void SetUnlockStatus(const Item& item);
-    template <typename Item>
-    void HandleUnlocked(CustomItem& item, bool restartLevel, bool notSelect);
-    template <typename Item>
-    void HandleSelected(Item& item);
-    template <typename Item>
-    void AppendLocked(std::vector<CustomItem*>& out) const;
+    void Item_OnSelected(Item& item);
 
     static inline engine::Ref<CustomizationManager> instance;
 
@@ -144,6 +135,8 @@ private:
     int32_t currentHostageTypeId = 0;
     int32_t currentRopeTypeId = 0;
     int32_t currentAmmunitionTypeId = 0;
+    // Set at the end of Start, once the current types are the stored selections.
+    bool started = false;
 };
 
 }  // namespace game

@@ -192,6 +192,28 @@ TEST_F(AimingTest, ALaterReleaseShootsWithTheAimedVelocityUnderTheLiveLevel) {
     EXPECT_NEAR(v.y, aimed.y + g.y * t, 0.05f);
 }
 
+// The preview and the throw share one launch formula: in flight the shot passes through the dots it was
+// aimed with. Frames of one fixed step each make the flight time exact: dot 2k after 5k frames.
+TEST_F(AimingTest, TheShotFliesThroughTheDotsItWasAimedWith) {
+    LaunchAimScene();
+    Press({0, 0, 0});
+    DragTo({-2, -0.5f, 0});
+    Step(5);
+    std::vector<glm::vec3> previewed;
+    for (const auto& dot : trajectory_->Dots()) previewed.push_back(dot->transform().Position());
+    ASSERT_GT(previewed.size(), 8u);
+    Release();
+    const std::vector<Arrow*> shots = Projectiles();
+    ASSERT_EQ(shots.size(), 1u);
+    for (size_t dot = 2; dot <= 8; dot += 2) {
+        Frames(5);
+        const glm::vec3 at = shots[0]->transform().Position();
+        EXPECT_NEAR(at.x, previewed[dot].x, 1e-3f) << "dot " << dot;
+        // Within the integrator's per-step error, g t dt / 2.
+        EXPECT_NEAR(at.y, previewed[dot].y, 0.05f) << "dot " << dot;
+    }
+}
+
 TEST_F(AimingTest, LosingWhileTheFingerIsDownWithdrawsTheAimWithoutAShot) {
     LaunchAimScene();
     Press({0, 0, 0});

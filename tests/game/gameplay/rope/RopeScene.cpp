@@ -24,9 +24,14 @@ RopeScene::RopeScene() {
     vibro_.emplace();
     world_.MakeCurrent();
     physics_ = &world_.Service<engine::PhysicsWorld>();
-    // Disabled, so its start-up never replaces the types set here with the stored selection.
+    // Started with no tiles before anything reads it, as the game scene orders it; the types are then set
+    // by hand (SetRopeType) and nothing replaces them.
     skins_ = &world_.CreateGameObject("Skins").AddComponent<CustomizationManager>();
-    skins_->SetEnabled(false);
+    skins_->customPlayerItemsContainer = &world_.CreateGameObject("PlayerTiles");
+    skins_->customHostageItemsContainer = &world_.CreateGameObject("HostageTiles");
+    skins_->customRopeItemsContainer = &world_.CreateGameObject("RopeTiles");
+    skins_->customAmmunationItemsContainer = &world_.CreateGameObject("AmmunitionTiles");
+    world_.Tick(kFrame);
     templates_ = MakeRopeTemplates(world_);
 }
 

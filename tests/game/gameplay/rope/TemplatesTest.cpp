@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "RopeScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetTypes.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
@@ -149,6 +152,55 @@ TEST_F(GameplayTemplatesTest, EveryHostageSkinWearsItsOwnColourAndClothes) {
     }
     EXPECT_EQ(colours.size(), 7u);
     EXPECT_EQ(outfits.size(), 7u);
+}
+
+// Until the catalogue has started, its types are the scene's and not the stored selections: a skinnable
+// object that reads them that early names itself and the catalogue. The rope reads as it wakes, the hostage
+// when it starts; a catalogue that starts first goes unremarked.
+TEST_F(GameplayTemplatesTest, AReadBeforeTheCatalogueStartsNamesTheReaderAndTheCatalogue) {
+    world_.Destroy(skins_->gameObject());
+    Frames(1);
+    struct Case {
+        const char* order;
+        bool catalogueFirst;
+        bool catalogueStarted;
+        const char* reader;  // "" when nothing may be reported
+    };
+    for (const Case& c : {Case{"catalogue, then the level", true, false, "Rope on \"Rope\""},
+                          Case{"the level, then the catalogue", false, false, "Hostage on \"Body\""},
+                          Case{"catalogue started, then the level", true, true, ""}}) {
+        SCOPED_TRACE(c.order);
+        engine::LogCapture capture;
+        CustomizationManager* catalogue = nullptr;
+        const auto makeCatalogue = [&] {
+            catalogue = &world_.CreateGameObject("SkinCatalogue").AddComponent<CustomizationManager>();
+            catalogue->customPlayerItemsContainer = &world_.CreateGameObject("PlayerTiles");
+            catalogue->customHostageItemsContainer = &world_.CreateGameObject("HostageTiles");
+            catalogue->customRopeItemsContainer = &world_.CreateGameObject("RopeTiles");
+            catalogue->customAmmunationItemsContainer = &world_.CreateGameObject("AmmunitionTiles");
+            if (c.catalogueStarted) Frames(1);
+        };
+        if (c.catalogueFirst) makeCatalogue();
+        HangTemplates();
+        if (!c.catalogueFirst) makeCatalogue();
+        Frames(1);
+        std::vector<std::string> reports;
+        for (const engine::LogLine& line : capture.Lines()) {
+            if (line.text.find("before the catalogue has started") != std::string::npos) reports.push_back(line.text);
+        }
+        if (*c.reader) {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_THAT(reports[0], ::testing::StartsWith(std::string(c.reader) +
+                                                          " reads the skin catalogue on \"SkinCatalogue\""));
+            EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+        } else {
+            EXPECT_THAT(reports, ::testing::IsEmpty());
+        }
+        world_.Destroy(*hostage_);
+        world_.Destroy(rope_->gameObject());
+        world_.Destroy(catalogue->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(GameplayTemplatesTest, TheSafeZoneAndHazardTemplatesLoad) {
