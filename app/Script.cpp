@@ -15,8 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 6> kEventNames{"down", "move", "up", "drag", "tap", "ad"};
-constexpr std::string_view kEventList = "down, move, up, drag, tap or ad";
+constexpr std::array<std::string_view, 7> kEventNames{"down", "move", "up", "drag", "tap", "ad", "key"};
+constexpr std::string_view kEventList = "down, move, up, drag, tap, ad or key";
 
 struct Reader {
     std::string_view file;
@@ -120,6 +120,16 @@ struct Reader {
                 return false;
             }
             e.element = value.get<std::string>();
+            return true;
+        }
+        if (kind == "key") {
+            e.kind = ScriptEvent::Kind::Key;
+            const auto key = value.is_string() ? engine::KeyNamed(value.get<std::string>()) : std::nullopt;
+            if (!key) {
+                Error(path, "expected a key: Escape, Back, Up, Down, Left, Right, Enter, Space, Tab or BackTab");
+                return false;
+            }
+            e.key = *key;
             return true;
         }
         e.kind = ScriptEvent::Kind::Ad;

@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/Input.h"
+
 namespace ropeshot {
 
 // How the ad stand-in answers its next request.
@@ -17,7 +19,7 @@ std::string_view AdAnswerName(AdAnswer answer);
 // One timed entry of an input script. Canvas points are pixels of the 1080 x 1920 reference canvas with
 // the origin at the top left; drag points are world points on the aiming plane z = 0.
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Drag, Tap, Ad };
+    enum class Kind { Down, Move, Up, Drag, Tap, Ad, Key };
 
     double t = 0;
     Kind kind = Kind::Up;
@@ -27,8 +29,9 @@ struct ScriptEvent {
     double hold = 0;         // Drag
     std::string element;     // Tap
     AdAnswer ad = AdAnswer::Watch;
+    engine::Key key = engine::Key::Escape;
 
-    bool IsPointer() const { return kind != Kind::Ad; }
+    bool IsPointer() const { return kind != Kind::Ad && kind != Kind::Key; }
 };
 
 // A timed input script: {"events": [{"t": seconds, <one event>}, ...]}, in time order. Every fault of a

@@ -54,6 +54,7 @@ void ScriptPlayer::Start(const ScriptEvent& e) {
             pointerBusyFrames_ = 2;
             break;
         }
+        case ScriptEvent::Kind::Key: input_.QueueKey(e.key); break;
         case ScriptEvent::Kind::Ad:
             ads_.Push(e.ad);
             engine::Log::Info("script: the next ad request is answered \"{}\"", AdAnswerName(e.ad));

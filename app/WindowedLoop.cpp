@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlWindow.h"
+#include "engine/render/WindowMode.h"
 
 namespace ropeshot {
 namespace {
@@ -96,6 +97,9 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
         screenshotFailed = !engine::WritePng(*options.screenshot, renderer.ReadPixels());
         if (!screenshotFailed) engine::Log::Info("screenshot written to {}", options.screenshot->string());
     };
+    engine::WindowMode& windowMode = engine::WindowMode::Of(world);
+    windowMode.Attach([&window](bool fullscreen) { window.SetFullscreen(fullscreen); }, window.Fullscreen(),
+                      screenshot || options.windowMode != WindowMode::Default);
     engine::SdlMixerBackend mixer;
     engine::Audio& audio = engine::Audio::Of(world);
     if (runner.Init()) {
@@ -116,6 +120,7 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
         while (!runner.Finished()) {
             const engine::WindowEvents events = window.PollEvents(input);
             if (events.quit) break;
+            windowMode.WindowChanged(window.Fullscreen());
             if (events.focus && !screenshot && *events.focus == paused) {
                 paused = !*events.focus;
                 audio.SetFocused(!paused);
@@ -149,6 +154,7 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
     render.SetBackend(nullptr);
     audio.SetBackend(nullptr);
     mixer.Shutdown();
+    windowMode.Detach();
     int exitCode = runner.Shutdown();
     if (!screenshot) window.Settings().Save(settingsFile);
     renderer.Shutdown();

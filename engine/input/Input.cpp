@@ -4,6 +4,15 @@
 
 namespace engine {
 
+std::optional<Key> KeyNamed(std::string_view name) {
+    static constexpr std::string_view kNames[kKeyCount] = {"Escape", "Back",  "Up",    "Down", "Left",
+                                                           "Right",  "Enter", "Space", "Tab",  "BackTab"};
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (kNames[i] == name) return static_cast<Key>(i);
+    }
+    return std::nullopt;
+}
+
 Input::Input(World& world) : world_(world) {
     phaseKey_ = world_.AddPhaseHandler(FramePhase::Input, [this](float) { BeginFrame(); });
 }
@@ -15,12 +24,16 @@ void Input::QueueMove(glm::vec2 screen) { queue_.push_back({Kind::Move, screen, 
 void Input::QueueUp() { queue_.push_back({Kind::Up, {}, false}); }
 void Input::QueueUp(glm::vec2 screen) { queue_.push_back({Kind::Up, screen, true}); }
 void Input::QueueCancel() { queue_.push_back({Kind::Cancel, {}, false}); }
+void Input::QueueKey(Key key) { keyQueue_.push_back(key); }
 
 void Input::BeginFrame() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
     movedThisFrame_ = false;
     canceledThisFrame_ = false;
+    keysDown_.reset();
+    for (Key key : keyQueue_) keysDown_.set(static_cast<size_t>(key));
+    keyQueue_.clear();
     // A press and a release inside one frame are both seen: the release is held back to the next frame, so
     // a quick tap still gives a frame with the button down.
     std::vector<Queued> later;

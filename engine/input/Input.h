@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bitset>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -9,6 +12,12 @@ namespace engine {
 class World;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the interface answers to. Back is a phone's back key; BackTab is Shift+Tab.
+enum class Key { Escape, Back, Up, Down, Left, Right, Enter, Space, Tab, BackTab };
+inline constexpr int kKeyCount = 10;
+// "Escape", "Back", "Up", ... as scripts name them; empty for a name that is none.
+std::optional<Key> KeyNamed(std::string_view name);
 
 // One pointer model fed by the mouse, by touches and by the automation script. Positions are screen
 // pixels with the origin at the bottom left (y up), in the size ScreenSize() reports. Sources queue
@@ -34,6 +43,9 @@ public:
     // Canceled, and interface elements get the up but no click.
     bool CanceledThisFrame() const { return canceledThisFrame_; }
 
+    // Pressed this frame (a held key repeats as the system repeats it).
+    bool GetKeyDown(Key key) const { return keysDown_.test(static_cast<size_t>(key)); }
+
     glm::vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
 
@@ -44,6 +56,7 @@ public:
     void QueueUp(glm::vec2 screen);
     // The system took the touch away (focus lost, gesture stolen): ends a press without a click.
     void QueueCancel();
+    void QueueKey(Key key);
 
     // Applies queued events; the Input phase calls it once per frame.
     void BeginFrame();
@@ -59,6 +72,8 @@ private:
     World& world_;
     int phaseKey_ = 0;
     std::vector<Queued> queue_;
+    std::vector<Key> keyQueue_;
+    std::bitset<kKeyCount> keysDown_;
     glm::vec2 position_{0.0f};
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     bool held_ = false;

@@ -14,6 +14,28 @@
 namespace engine {
 namespace {
 
+std::optional<Key> KeyOf(SDL_Keycode key, Uint16 mod) {
+    switch (key) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+        default: return std::nullopt;
+    }
+}
+
+// Held arrows and tabs step on as the system repeats them; a held Escape or Enter acts once.
+bool Repeats(Key key) {
+    return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right || key == Key::Tab ||
+           key == Key::BackTab;
+}
+
 glm::vec2 ToVec(glm::ivec2 v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y)};
 }
@@ -249,6 +271,10 @@ WindowEvents SdlWindow::PollEvents(Input& input) {
                 const bool altEnter =
                     (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
                 if (!e.key.repeat && (key == SDLK_F11 || altEnter)) SetFullscreen(!Fullscreen());
+                if (altEnter) break;
+                if (const auto k = KeyOf(key, e.key.keysym.mod); k && (!e.key.repeat || Repeats(*k))) {
+                    input.QueueKey(*k);
+                }
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

@@ -40,8 +40,9 @@ struct WindowEvents {
 glm::vec2 WindowToScreen(glm::vec2 point, glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
 // A resizable, high-DPI aware SDL window with an OpenGL 3.3 core context, vsync where the driver has it.
-// Its pointer events (left mouse button, first finger) feed Input in drawable pixels; F11 and Alt+Enter
-// toggle desktop fullscreen.
+// Its pointer events (left mouse button, first finger) feed Input in drawable pixels, and the keys Input
+// knows (Escape, the back key, arrows, Enter, Space, Tab) its key presses; F11 and Alt+Enter toggle desktop
+// fullscreen.
 class SdlWindow {
 public:
     SdlWindow() = default;

@@ -181,5 +181,17 @@ TEST_F(ScriptPlayerTest, AdAnswersQueueInScriptOrderAtTheirTime) {
     EXPECT_EQ(ads_.Take(), std::nullopt);
 }
 
+TEST_F(ScriptPlayerTest, AKeyIsDownForTheOneFrameOfItsTimeAndWaitsForNoDrag) {
+    Play(R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [1, 1], "hold": 0.2}},
+                        {"t": 0.04, "key": "Escape"}]})");
+    std::vector<bool> escape;
+    for (int i = 0; i < 4; ++i) {
+        Run(1);
+        escape.push_back(input_.GetKeyDown(engine::Key::Escape));
+    }
+    EXPECT_EQ(escape, (std::vector<bool>{false, true, false, false})) << "frame 2 runs at 0.04 s";
+    EXPECT_TRUE(input_.GetMouseButton()) << "the drag goes on";
+}
+
 }  // namespace
 }  // namespace ropeshot

@@ -24,12 +24,13 @@ TEST(Script, ReadsEveryKindOfEvent) {
         {"t": 0.2, "up": true},
         {"t": 1, "drag": {"from": [-1, 2], "to": [0.5, -3], "hold": 0.6}},
         {"t": 2, "tap": "PlayButton"},
-        {"t": 2, "ad": "skip"}
+        {"t": 2, "ad": "skip"},
+        {"t": 3, "key": "Escape"}
     ]})",
                                 "s.json", errors);
     ASSERT_TRUE(script) << (errors.empty() ? "" : errors.front());
     const auto& e = script->Events();
-    ASSERT_EQ(e.size(), 6u);
+    ASSERT_EQ(e.size(), 7u);
     EXPECT_EQ(e[0].kind, ScriptEvent::Kind::Down);
     EXPECT_EQ(e[0].canvas, glm::vec2(540, 960));
     EXPECT_EQ(e[1].kind, ScriptEvent::Kind::Move);
@@ -44,6 +45,9 @@ TEST(Script, ReadsEveryKindOfEvent) {
     EXPECT_EQ(e[4].element, "PlayButton");
     EXPECT_EQ(e[5].kind, ScriptEvent::Kind::Ad);
     EXPECT_EQ(e[5].ad, AdAnswer::Skip);
+    EXPECT_EQ(e[6].kind, ScriptEvent::Kind::Key);
+    EXPECT_EQ(e[6].key, engine::Key::Escape);
+    EXPECT_FALSE(e[6].IsPointer());
 }
 
 TEST(Script, AnEmptyListIsAValidScript) {
@@ -82,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"event_not_object", R"({"events": [{"t": 0, "up": true}, 3]})",
                   R"(s.json: /events/1: expected an object {"t": seconds, <event>: ...})"},
         BadScript{"unknown_event", R"({"events": [{"t": 0, "press": [1, 2]}]})",
-                  R"(s.json: /events/0/press: unknown event "press" (expected down, move, up, drag, tap or ad))"},
+                  R"(s.json: /events/0/press: unknown event "press" (expected down, move, up, drag, tap, ad or key))"},
         BadScript{"no_event", R"({"events": [{"t": 0}]})",
-                  "s.json: /events/0: no event (expected one of down, move, up, drag, tap or ad)"},
+                  "s.json: /events/0: no event (expected one of down, move, up, drag, tap, ad or key)"},
         BadScript{"two_events", R"({"events": [{"t": 0, "down": [1, 2], "up": true}]})",
                   "s.json: /events/0: more than one event (down, up); give each its own entry"},
         BadScript{"missing_t", R"({"events": [{"up": true}]})",
@@ -116,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "s.json: /events/0/tap: expected the name of an interface element"},
         BadScript{"ad_unknown", R"({"events": [{"t": 0, "ad": "close"}]})",
                   R"(s.json: /events/0/ad: expected "watch", "skip" or "fail")"},
+        BadScript{"key_unknown", R"({"events": [{"t": 0, "key": "F1"}]})",
+                  "s.json: /events/0/key: expected a key: Escape, Back, Up, Down, Left, Right, Enter, Space, Tab or BackTab"},
         BadScript{"out_of_order", R"({"events": [{"t": 1, "up": true}, {"t": 0.5, "up": true}]})",
                   "s.json: /events/1/t: 0.5 is earlier than the event before it (1); events go in time order"},
         BadScript{"number_out_of_range", R"({"events": [{"t": 1e999, "up": true}]})",
@@ -138,7 +144,7 @@ TEST(Script, ReportsEveryFaultAtOnce) {
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0], "s.json: /events/1/tap: expected the name of an interface element");
     EXPECT_EQ(errors[1], R"(s.json: /events/2/ad: expected "watch", "skip" or "fail")");
-    EXPECT_EQ(errors[2], R"(s.json: /events/3/wobble: unknown event "wobble" (expected down, move, up, drag, tap or ad))");
+    EXPECT_EQ(errors[2], R"(s.json: /events/3/wobble: unknown event "wobble" (expected down, move, up, drag, tap, ad or key))");
 }
 
 TEST(Script, AdAnswersMayComeDuringADrag) {
