@@ -599,7 +599,10 @@ void PhysicsWorld::BeginSubstep(int index, int count, float h) {
     }
     for (Joint* j : joints_) {
         if (!j->constraint_) continue;
-        j->feedback_ = btJointFeedback{};
+        j->feedback_.m_appliedForceBodyA.setZero();
+        j->feedback_.m_appliedTorqueBodyA.setZero();
+        j->feedback_.m_appliedForceBodyB.setZero();
+        j->feedback_.m_appliedTorqueBodyB.setZero();
         j->chainLinear_.setZero();
         j->chainAngular_.setZero();
         j->BeforeSubstep(*j->constraint_, h);

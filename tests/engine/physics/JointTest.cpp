@@ -24,6 +24,12 @@ protected:
     static void LockLinear(ConfigurableJoint& j) {
         j.SetMotion(ConfigurableJointMotion::Locked, ConfigurableJointMotion::Locked, ConfigurableJointMotion::Locked);
     }
+    // Leaves a pattern in the stack the next calls will use, so that a value they read uninitialised is not
+    // zero by chance.
+    [[gnu::noinline]] static void DirtyStack() {
+        volatile unsigned char junk[64 * 1024];
+        for (auto& b : junk) b = 0x7f;
+    }
 };
 
 TEST_F(JointTest, BreaksAboveItsBreakForceAndIsDestroyedAfterTellingItsObject) {
@@ -38,6 +44,25 @@ TEST_F(JointTest, BreaksAboveItsBreakForceAndIsDestroyedAfterTellingItsObject) {
     EXPECT_FALSE(ref);
     Frames(25);
     EXPECT_LT(ball.transform().Position().y, -1.2f);
+}
+
+// Bullet solves no constraint of a sleeping island and so leaves its feedback alone: the break check must
+// see no force there, not what the memory held.
+TEST_F(JointTest, AJointOfASleepingBodyFeelsNoForceAndHolds) {
+    physics.SetGravity({0, 0, 0});
+    GameObject& ball = Object("Ball", {0, -1, 0});
+    Probe(ball);
+    Joint& joint = Hang<FixedJoint>(ball, 1.0f);
+    Frames(2);
+    ball.GetComponent<Rigidbody>()->Sleep();
+    for (int i = 0; i < 5; ++i) {
+        DirtyStack();
+        Frames(1);
+    }
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(joint.IsActive());
+    EXPECT_EQ(joint.CurrentForce(), glm::vec3(0.0f));
 }
 
 TEST_F(JointTest, HoldsBelowItsBreakForceAndReportsTheForce) {
