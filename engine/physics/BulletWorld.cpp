@@ -1,12 +1,10 @@
 #include "engine/physics/BulletWorld.h"
 
-#include "engine/physics/PhysicsWorld.h"
-
 namespace engine {
 
 void ChainAwareSolver::allSolved(const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
     btSequentialImpulseConstraintSolver::allSolved(info, debugDrawer);
-    owner_.AfterSolve();
+    listener_.AfterSolve();
 }
 
 bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -18,13 +16,13 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphase
 }
 
 void BulletWorld::AfterTick(btDynamicsWorld* world, btScalar h) {
-    static_cast<PhysicsWorld*>(world->getWorldUserInfo())->AfterSubstep(static_cast<float>(h));
+    static_cast<SubstepListener*>(world->getWorldUserInfo())->AfterSubstep(static_cast<float>(h));
 }
 
-BulletWorld::BulletWorld(PhysicsWorld& owner)
-    : dispatcher(&configuration), solver(owner), world(&dispatcher, &broadphase, &solver, &configuration) {
+BulletWorld::BulletWorld(SubstepListener& listener)
+    : dispatcher(&configuration), solver(listener), world(&dispatcher, &broadphase, &solver, &configuration) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    world.setInternalTickCallback(&BulletWorld::AfterTick, &owner, false);
+    world.setInternalTickCallback(&BulletWorld::AfterTick, &listener, false);
     // Static objects are refreshed by hand when code moves them; everything active is refreshed by Bullet.
     world.setForceUpdateAllAabbs(false);
 }

@@ -6,17 +6,29 @@
 
 namespace engine {
 
-class PhysicsWorld;
+// Bullet user index of a body's object and of a static collider's object; the user pointer is then the
+// Rigidbody or the Collider.
+constexpr int kBodyTag = 1;
+constexpr int kStaticTag = 2;
 
-// Hands the world the moment between the iterative solve and integration, where joint chains correct
-// velocities.
+// What Bullet's step calls back into: the moment between the iterative solve and integration of each
+// substep, where joint chains correct velocities, and the end of each substep.
+class SubstepListener {
+public:
+    virtual void AfterSolve() = 0;
+    virtual void AfterSubstep(float h) = 0;
+
+protected:
+    ~SubstepListener() = default;
+};
+
 class ChainAwareSolver : public btSequentialImpulseConstraintSolver {
 public:
-    explicit ChainAwareSolver(PhysicsWorld& owner) : owner_(owner) {}
+    explicit ChainAwareSolver(SubstepListener& listener) : listener_(listener) {}
     void allSolved(const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
 
 private:
-    PhysicsWorld& owner_;
+    SubstepListener& listener_;
 };
 
 // Pairs pass when their layer filters agree and at least one side is a dynamic body: kinematic and static
@@ -27,7 +39,7 @@ public:
 };
 
 struct BulletWorld {
-    explicit BulletWorld(PhysicsWorld& owner);
+    explicit BulletWorld(SubstepListener& listener);
     ~BulletWorld();
     BulletWorld(const BulletWorld&) = delete;
     BulletWorld& operator=(const BulletWorld&) = delete;

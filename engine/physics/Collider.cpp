@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SceneSync.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -16,12 +17,12 @@ ENGINE_DEFINE_TYPE(Collider)
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (physics_) physics_->RemoveCollider(*this);
+    if (physics_) physics_->sync_->RemoveCollider(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
     isTrigger = trigger;
-    if (physics_) physics_->structureDirty_ = true;
+    if (physics_) physics_->sync_->MarkStructureDirty();
 }
 
 void Collider::SetCenter(const glm::vec3& c) {
@@ -31,12 +32,12 @@ void Collider::SetCenter(const glm::vec3& c) {
 
 void Collider::MarkShapeDirty() {
     shapeDirty_ = true;
-    if (physics_) physics_->structureDirty_ = true;
+    if (physics_) physics_->sync_->MarkStructureDirty();
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
     if (!physics_) return nullptr;
-    return physics_->AttachmentOf(*this);
+    return physics_->sync_->AttachmentOf(*this);
 }
 
 Bounds Collider::Bounds() const {
@@ -58,10 +59,10 @@ Bounds Collider::Bounds() const {
     return {bullet::ToGlm(lo), bullet::ToGlm(hi)};
 }
 
-void Collider::OnEnable() { world().Service<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() { world().Service<PhysicsWorld>().sync_->AddCollider(*this); }
 
 void Collider::OnDisable() {
-    if (physics_) physics_->RemoveCollider(*this);
+    if (physics_) physics_->sync_->RemoveCollider(*this);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SceneSync.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ void Joint::DeclareFields(FieldList<Joint>& f) {
 Joint::Joint() = default;
 
 Joint::~Joint() {
-    if (physics_) physics_->RemoveJoint(*this);
+    if (physics_) physics_->sync_->RemoveJoint(*this);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
@@ -59,14 +60,14 @@ void Joint::SetSolverIterations(int iterations) {
 
 void Joint::MarkSettingsDirty() {
     settingsDirty_ = true;
-    if (physics_) physics_->structureDirty_ = true;
+    if (physics_) physics_->sync_->MarkStructureDirty();
 }
 
 void Joint::MarkFramesDirty() {
     framesKnown_ = false;
     if (physics_) {
-        physics_->DropConstraint(*this);
-        physics_->structureDirty_ = true;
+        physics_->sync_->DropConstraint(*this);
+        physics_->sync_->MarkStructureDirty();
     }
 }
 
@@ -89,10 +90,10 @@ glm::vec3 Joint::WorldConnectedAnchor() const {
     return connectedAnchor;
 }
 
-void Joint::OnEnable() { world().Service<PhysicsWorld>().AddJoint(*this); }
+void Joint::OnEnable() { world().Service<PhysicsWorld>().sync_->AddJoint(*this); }
 
 void Joint::OnDisable() {
-    if (physics_) physics_->RemoveJoint(*this);
+    if (physics_) physics_->sync_->RemoveJoint(*this);
 }
 
 }  // namespace engine

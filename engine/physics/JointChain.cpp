@@ -8,6 +8,8 @@
 
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SceneSync.h"
+#include "engine/physics/StepRunner.h"
 
 namespace engine {
 
@@ -124,11 +126,11 @@ struct JointChain::Row {
     double x[kMaxRows] = {};
 };
 
-JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) { physics_->AddChain(*this); }
+JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) { physics_->sync_->AddChain(*this); }
 
 JointChain::~JointChain() {
     Mark(false);
-    if (physics_) physics_->RemoveChain(*this);
+    if (physics_) physics_->sync_->RemoveChain(*this);
 }
 
 void JointChain::SetJoints(std::vector<Ref<Joint>> joints) {
@@ -294,7 +296,7 @@ bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
     // chain swing through its limits and gain energy from their correction. A limit the joint is about to
     // cross in this substep becomes a row that turns the joint exactly up to it.
     btGeneric6DofSpring2Constraint& c = *r.constraint;
-    const double h = physics_ ? static_cast<double>(physics_->substepTime_) : 0.02;
+    const double h = physics_ ? static_cast<double>(physics_->step_->SubstepTime()) : 0.02;
     bool added = false;
     // Bullet's angles are of B's frame in A's and grow as A turns about the axis relative to B.
     const btVector3 relative = r.body[0]->getAngularVelocity() - r.body[1]->getAngularVelocity();

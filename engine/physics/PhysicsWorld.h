@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -22,8 +20,6 @@ class JointChain;
 class Rigidbody;
 class World;
 struct BulletWorld;
-class ChainAwareSolver;
-class EventQueue;
 class TriggerTracker;
 
 // The physics of one world, on Bullet: world.Service<PhysicsWorld>(). It hooks the FixedStep phase; each
@@ -84,77 +80,41 @@ public:
     size_t SimulatedBodyCount() const;
 
 private:
+    // The components that join the simulation register with the parts below.
     friend class Rigidbody;
     friend class Collider;
     friend class Joint;
     friend class JointChain;
-    friend class TriggerTracker;
-    friend struct BulletWorld;
-    friend class ChainAwareSolver;
-    friend class EventQueue;
 
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
-    void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
-    void AddJoint(Joint& joint);
-    void RemoveJoint(Joint& joint);
-    void AddChain(JointChain& chain);
-    void RemoveChain(JointChain& chain);
+    // The parts of the work above, one internal file pair each (with TriggerTracker.h, step 4's sweep).
+    // They are nested so that they reach the components' simulation state through the components'
+    // friendship with PhysicsWorld.
+    class SceneSync;      // SceneSync.h: registration, and step 1
+    class StepRunner;     // StepRunner.h: steps 2 and 3, the substeps, joint breaks and poses written back
+    class CompoundSweep;  // CompoundSweep.h: step 2's sweep of fast bodies of several shapes
+    class StepEvents;     // StepEvents.h: step 5, the events of one fixed step, collected and delivered
+    class Queries;        // Queries.h: rays, the state hash and the body count
 
-    // Step 1 of the fixed step; queries run it too so that objects made this frame are found.
-    void Sync();
-    void SyncColliders();
-    void RebuildBody(Rigidbody& body);
-    void RemoveFromBullet(Rigidbody& body);
-    void AddToBullet(Rigidbody& body);
-    void SyncStaticCollider(Collider& collider);
-    void DropStatic(Collider& collider);
-    void SyncJoints();
-    void CreateConstraint(Joint& joint, Rigidbody& own, Rigidbody* other);
-    void DropConstraint(Joint& joint);
-    void BreakJoint(Joint& joint, float force);
-    void DropConstraintsOf(Rigidbody& body);
-    void SyncTransforms();
-    void BeginSubstep(int index, int count, float h);
-    void AfterSolve();
-    void AfterSubstep(float h);
-    void CollectContacts();
-    void SweepCompounds();
-    void CheckBreaks(float h);
-    void WriteBack();
-    void MaybeReset();
     void ApplyWorldSettings();
-    void EndPoses();
-    void DetachShape(Collider& collider);
-    Collider* ColliderOf(const void* bulletObject, int childIndex) const;
-    Rigidbody* AttachmentOf(const Collider& collider) const;
-    int FilterGroup(int layer) const;
-    int FilterMask(int layer) const;
+    // New Bullet objects and trigger tracker, free of every cache (contacts, broadphase tree, trigger pairs).
+    void RenewBullet();
 
     World& world_;
     PhysicsSettings settings_;
-    std::unique_ptr<BulletWorld> bullet_;
-    std::unique_ptr<TriggerTracker> triggers_;
-    std::unique_ptr<EventQueue> events_;
+    // What the parts share: the registered objects in registration order (the order that keeps the
+    // simulation deterministic), and Bullet's objects with the triggers, which live outside them.
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
     std::vector<JointChain*> chains_;
-    std::vector<Rigidbody*> writeOrder_;
-    struct PairHash {
-        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
-            return std::hash<uint64_t>()(p.first * 0x9e3779b97f4a7c15ull ^ p.second);
-        }
-    };
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> contactsBefore_;  // pairs touching last step
-    std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> contactsNow_;
-    uint64_t nextSerial_ = 1;
+    std::unique_ptr<StepRunner> step_;  // made before Bullet's objects, which call back into it
+    std::unique_ptr<BulletWorld> bullet_;
+    std::unique_ptr<TriggerTracker> triggers_;
+    std::unique_ptr<SceneSync> sync_;
+    std::unique_ptr<CompoundSweep> sweep_;
+    std::unique_ptr<StepEvents> events_;
+    std::unique_ptr<Queries> queries_;
     int phaseKey_ = 0;
-    bool stepping_ = false;
-    bool structureDirty_ = true;
-    bool bulletUsed_ = false;
-    float substepTime_ = 0.02f;
 };
 
 }  // namespace engine

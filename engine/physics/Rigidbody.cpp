@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SceneSync.h"
+#include "engine/physics/StepRunner.h"
 
 namespace engine {
 
@@ -37,12 +39,12 @@ float DampingFor(float dragValue, float h) {
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (physics_) physics_->RemoveBody(*this);
+    if (physics_) physics_->sync_->RemoveBody(*this);
 }
 
 void Rigidbody::MarkDirty() {
     dirty_ = true;
-    if (physics_) physics_->structureDirty_ = true;
+    if (physics_) physics_->sync_->MarkStructureDirty();
 }
 
 void Rigidbody::SetMass(float value) {
@@ -98,7 +100,7 @@ void Rigidbody::SetSleepThreshold(float value) {
 void Rigidbody::ApplyMaterial() {
     if (!body_) return;
     btRigidBody& b = *body_;
-    const float h = physics_ ? physics_->substepTime_ : 0.02f;
+    const float h = physics_ ? physics_->step_->SubstepTime() : 0.02f;
     if (isKinematic) {
         b.setMassProps(0, btVector3(0, 0, 0));
         // Bullet marks massless bodies static; a kinematic one must stay a moving object so that Bullet
@@ -254,10 +256,10 @@ bool Rigidbody::IsSleeping() const {
     return inBullet_ && !isKinematic && body_->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::OnEnable() { world().Service<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() { world().Service<PhysicsWorld>().sync_->AddBody(*this); }
 
 void Rigidbody::OnDisable() {
-    if (physics_) physics_->RemoveBody(*this);
+    if (physics_) physics_->sync_->RemoveBody(*this);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -24,9 +24,6 @@ constexpr btScalar kTouchDistance = btScalar(1e-4);
 constexpr int kMaxAdvancements = 96;
 // How much larger than its swept box a trigger's leaf in the tree may be before it is refitted.
 constexpr btScalar kLeafMargin = btScalar(0.05);
-// Static colliders are Bullet objects tagged with this user index (bodies use 1).
-constexpr int kStaticTag = 2;
-
 
 // Triggers whose layer is in `layers` (all bits: every trigger).
 struct LeafCollector : btDbvt::ICollide {
@@ -51,7 +48,8 @@ struct StaticCollector : btBroadphaseAabbCallback {
 
 int LeafCollector::LayerOf(const Collider& c) { return TriggerTracker::LayerOf(c); }
 
-TriggerTracker::TriggerTracker(PhysicsWorld& physics) : physics_(physics) {}
+TriggerTracker::TriggerTracker(const PhysicsSettings& settings, btBroadphaseInterface& statics)
+    : settings_(settings), statics_(statics) {}
 
 int TriggerTracker::LayerOf(const Collider& c) { return c.layer_; }
 
@@ -150,7 +148,7 @@ bool TriggerTracker::TouchDuringMotion(const btConvexShape& a, const btTransform
 
 void TriggerTracker::Consider(Collider& a, Collider& b) {
     if (&a == &b || (a.attached_ && a.attached_ == b.attached_)) return;
-    if (!physics_.settings_.LayersCollide(a.layer_, b.layer_)) return;
+    if (!settings_.LayersCollide(a.layer_, b.layer_)) return;
     candidates_.emplace_back(a.serial_ < b.serial_ ? &a : &b, a.serial_ < b.serial_ ? &b : &a);
 }
 
@@ -181,7 +179,7 @@ void TriggerTracker::Detect(const std::vector<Collider*>& colliders,
         Collider* c = colliders[i];
         const bool moving = c->attached_ && c->attached_->Simulated();
         if (!moving) continue;
-        const uint32_t touches = physics_.settings_.CollisionMask(c->layer_).bits;
+        const uint32_t touches = settings_.CollisionMask(c->layer_).bits;
         const bool queryTriggers = (touches & triggerLayers) != 0;
         const bool queryStatics = c->triggerSlot_ >= 0 && (touches & staticLayers) != 0;
         if (!queryTriggers && !queryStatics) continue;
@@ -195,7 +193,7 @@ void TriggerTracker::Detect(const std::vector<Collider*>& colliders,
         }
         if (queryStatics) {
             found.clear();
-            physics_.bullet_->broadphase.aabbTest(volume.Mins(), volume.Maxs(), statics);
+            statics_.aabbTest(volume.Mins(), volume.Maxs(), statics);
             for (Collider* s : found) Consider(*c, *s);
         }
     }
@@ -209,7 +207,7 @@ void TriggerTracker::Detect(const std::vector<Collider*>& colliders,
         Rigidbody* ra = a->attached_;
         Rigidbody* rb = b->attached_;
         if (ra && ra == rb) continue;
-        if (!physics_.settings_.LayersCollide(a->layer_, b->layer_)) continue;
+        if (!settings_.LayersCollide(a->layer_, b->layer_)) continue;
         // Bodies joined without collision between them do not report each other either.
         if (ra && rb && ra->body_ && rb->body_ && !ra->body_->checkCollideWith(rb->body_.get())) continue;
         if (!TouchDuringMotion(*a->shape_, a->start_, a->end_, *b->shape_, b->start_, b->end_)) continue;

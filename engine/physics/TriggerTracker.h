@@ -11,13 +11,14 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+class btBroadphaseInterface;
 class btConvexShape;
 class btTransform;
 
 namespace engine {
 
 class Collider;
-class PhysicsWorld;
+struct PhysicsSettings;
 
 // Triggers are not part of Bullet's world. After each step every collider that moves with a body is swept
 // from its start pose to its end pose against the triggers whose swept boxes it meets, and every trigger
@@ -26,7 +27,8 @@ class PhysicsWorld;
 // cannot skip a thin trigger). Pairs touching now that did not touch in the previous step are new.
 class TriggerTracker {
 public:
-    explicit TriggerTracker(PhysicsWorld& physics);
+    // `statics`: the broadphase of Bullet's world, which holds the static solid colliders.
+    TriggerTracker(const PhysicsSettings& settings, btBroadphaseInterface& statics);
     ~TriggerTracker();
     TriggerTracker(const TriggerTracker&) = delete;
     TriggerTracker& operator=(const TriggerTracker&) = delete;
@@ -61,7 +63,8 @@ private:
     void Consider(Collider& a, Collider& b);
     btDbvtVolume SweptVolume(const Collider& c) const;
 
-    PhysicsWorld& physics_;
+    const PhysicsSettings& settings_;
+    btBroadphaseInterface& statics_;
     btDbvt tree_;
     btVoronoiSimplexSolver simplex_;
     btGjkEpaPenetrationDepthSolver depth_;
