@@ -7,8 +7,8 @@
 
 namespace ropeshot {
 
-// The answers the script has lined up for the ad stand-in, oldest first; each request takes one. With the
-// queue empty the stand-in answers by its own settings.
+// The answers the script has lined up for the ad stand-in, oldest first; each show request takes one. With
+// the queue empty the player answers in a window, and the stand-in's "unanswered" setting headless.
 class AdAnswerQueue {
 public:
     void Push(AdAnswer answer) { answers_.push_back(answer); }

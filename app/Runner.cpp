@@ -19,6 +19,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/AdMediationStandIn.h"
+#include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiSystem.h"
@@ -101,6 +103,7 @@ bool Runner::Init() {
         hooks_.locateElement = [this](std::string_view name) { return engine::FindElementScreenCenter(*world_, name); };
     }
     if (!LoadScript()) return Fail("the run does not start: the script is broken");
+    ConnectAdStandIn();
     if (!ApplyLevelOverride()) return Fail("the run does not start: the level cannot be played");
 
     InstallSceneLoader();
@@ -158,6 +161,15 @@ void Runner::InstallSceneLoader() {
                          started_ ? "ends" : "does not start", path.empty() ? std::string("?") : path, buildIndex));
         return false;
     });
+}
+
+// The script's "ad" answers go to the ad stand-in, one per show request; in a window the player answers
+// those the script leaves open. Another ad network put in place answers for itself.
+void Runner::ConnectAdStandIn() {
+    auto* standIn = dynamic_cast<engine::AdMediationStandIn*>(&engine::Services::Of(*world_).GetAds());
+    if (!standIn) return;
+    standIn->SetAnswerSource([this] { return adAnswers_.Take(); });
+    standIn->SetPlayerPresent(!options_.headless);
 }
 
 std::optional<glm::vec2> Runner::ThroughMainCamera(glm::vec3 point) {

@@ -100,6 +100,7 @@ private:
     bool LoadScript();
     bool ApplyLevelOverride();
     void InstallSceneLoader();
+    void ConnectAdStandIn();
     // The drag hook's default: the main camera, or the default view while the scene has none.
     std::optional<glm::vec2> ThroughMainCamera(glm::vec3 point);
     void WriteReport();

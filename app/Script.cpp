@@ -185,15 +185,6 @@ struct Reader {
 
 }  // namespace
 
-std::string_view AdAnswerName(AdAnswer answer) {
-    switch (answer) {
-        case AdAnswer::Watch: return "watch";
-        case AdAnswer::Skip: return "skip";
-        case AdAnswer::Fail: return "fail";
-    }
-    return "watch";
-}
-
 std::optional<Script> Script::Parse(std::string_view text, std::string_view fileName,
                                     std::vector<std::string>& errors) {
     Reader r{fileName, errors};

@@ -9,12 +9,13 @@
 #include <glm/vec2.hpp>
 
 #include "engine/input/Input.h"
+#include "engine/services/AdAnswer.h"
 
 namespace ropeshot {
 
 // How the ad stand-in answers its next request.
-enum class AdAnswer { Watch, Skip, Fail };
-std::string_view AdAnswerName(AdAnswer answer);
+using engine::AdAnswer;
+using engine::AdAnswerName;
 
 // One timed entry of an input script. Canvas points are pixels of the 1080 x 1920 reference canvas with
 // the origin at the top left; drag points are world points on the aiming plane z = 0.

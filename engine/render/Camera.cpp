@@ -21,8 +21,7 @@ namespace {
 
 // The view-space point (x right, y up, z forward) under a screen point at that depth.
 glm::vec3 ViewPointAt(const Camera& camera, glm::vec2 screen, float depth) {
-    const glm::vec2 size = camera.PixelSize();
-    const glm::vec2 ndc = screen / size * 2.0f - 1.0f;
+    const glm::vec2 ndc = (screen - camera.PixelOrigin()) / camera.PixelSize() * 2.0f - 1.0f;
     const float halfHeight = camera.orthographic ? camera.orthographicSize
                                                  : depth * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     return {ndc.x * halfHeight * camera.Aspect(), ndc.y * halfHeight, depth};
@@ -33,7 +32,8 @@ glm::vec3 ViewPointAt(const Camera& camera, glm::vec2 screen, float depth) {
 void Camera::DeclareFields(FieldList<Camera>& f) {
     f("fieldOfView", &Camera::fieldOfView)("nearClipPlane", &Camera::nearClipPlane)(
         "farClipPlane", &Camera::farClipPlane)("orthographic", &Camera::orthographic)(
-        "orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor);
+        "orthographicSize", &Camera::orthographicSize)("backgroundColor", &Camera::backgroundColor)(
+        "rect", &Camera::rect);
 }
 
 Camera* Camera::Main() {
@@ -46,8 +46,10 @@ Camera* Camera::Main(World& world) {
     return system ? system->MainCamera() : nullptr;
 }
 
+glm::vec2 Camera::PixelOrigin() const { return world().Service<Input>().ScreenSize() * glm::vec2(rect.x, rect.y); }
+
 glm::vec2 Camera::PixelSize() const {
-    const glm::vec2 size = world().Service<Input>().ScreenSize();
+    const glm::vec2 size = world().Service<Input>().ScreenSize() * glm::vec2(rect.z, rect.w);
     return {std::max(size.x, 1.0f), std::max(size.y, 1.0f)};
 }
 
@@ -84,8 +86,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 viewport = WorldToViewportPoint(world);
-    const glm::vec2 size = PixelSize();
-    return {viewport.x * size.x, viewport.y * size.y, viewport.z};
+    const glm::vec2 screen = PixelOrigin() + glm::vec2(viewport) * PixelSize();
+    return {screen.x, screen.y, viewport.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

@@ -72,6 +72,9 @@ struct SceneLight {
 struct DrawList {
     glm::ivec2 viewport{0};
     bool hasCamera = false;
+    // Where the camera draws the background and the scene: corner and size in pixels. The canvas covers the
+    // whole viewport.
+    glm::ivec4 cameraViewport{0};
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec3 cameraPosition{0.0f};

@@ -135,11 +135,14 @@ void GlRenderer::Render(const DrawList& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::ivec4& scene = frame.cameraViewport;
+    glViewport(scene.x, scene.y, scene.z, scene.w);
     if (frame.hasBackground) DrawBackground(frame);
     if (frame.hasCamera) {
         DrawMeshes(frame);
         DrawParticles(frame);
     }
+    glViewport(0, 0, viewport_.x, viewport_.y);
     DrawCanvas(frame);
 
     glBindVertexArray(0);

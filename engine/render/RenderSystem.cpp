@@ -139,9 +139,14 @@ void RenderSystem::BuildDrawList(DrawList& out) const {
     out.Clear();
     const glm::vec2 screen = world_.Service<Input>().ScreenSize();
     out.viewport = {static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y))};
+    out.cameraViewport = {0, 0, out.viewport.x, out.viewport.y};
 
     if (const Camera* camera = MainCamera()) {
         out.hasCamera = true;
+        const glm::vec2 origin = camera->PixelOrigin();
+        const glm::vec2 size = camera->PixelSize();
+        out.cameraViewport = {static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
+                              static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
         out.view = camera->ViewMatrix();
         out.projection = camera->ProjectionMatrix();
         out.cameraPosition = camera->transform().Position();

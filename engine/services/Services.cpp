@@ -8,6 +8,7 @@
 #include "engine/services/GameAnalyticsStandIn.h"
 #include "engine/services/HapticsStandIn.h"
 #include "engine/services/SocialPlatformStandIn.h"
+#include "engine/services/SystemNetwork.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ Services::Services(World& world)
     gameAnalytics_ = std::make_unique<GameAnalyticsStandIn>(settings_.gameAnalytics, calls / "game-analytics.jsonl");
     attribution_ = std::make_unique<AttributionStandIn>(calls / "attribution.jsonl");
     ads_ = std::make_unique<AdMediationStandIn>(world_, settings_.ads, calls / "ads.jsonl");
+    network_ = std::make_unique<SystemNetwork>();
     drainHandler_ = world_.AddPhaseHandler(FramePhase::Input, [this](float) { mainThread_.Drain(); });
 }
 
@@ -39,5 +41,6 @@ void Services::Use(std::unique_ptr<AppAnalytics> appAnalytics) { appAnalytics_ =
 void Services::Use(std::unique_ptr<GameAnalytics> gameAnalytics) { gameAnalytics_ = std::move(gameAnalytics); }
 void Services::Use(std::unique_ptr<Attribution> attribution) { attribution_ = std::move(attribution); }
 void Services::Use(std::unique_ptr<AdMediation> ads) { ads_ = std::move(ads); }
+void Services::Use(std::unique_ptr<Network> network) { network_ = std::move(network); }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/services/GameAnalytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/Network.h"
 #include "engine/services/SdkSettings.h"
 #include "engine/services/SocialPlatform.h"
 
@@ -41,6 +42,7 @@ public:
     GameAnalytics& GetGameAnalytics() { return *gameAnalytics_; }
     Attribution& GetAttribution() { return *attribution_; }
     AdMediation& GetAds() { return *ads_; }
+    Network& GetNetwork() { return *network_; }
 
     // Replacements take over at once; main-thread work still pending for the one replaced is dropped.
     void Use(std::unique_ptr<Haptics> haptics);
@@ -49,6 +51,7 @@ public:
     void Use(std::unique_ptr<GameAnalytics> gameAnalytics);
     void Use(std::unique_ptr<Attribution> attribution);
     void Use(std::unique_ptr<AdMediation> ads);
+    void Use(std::unique_ptr<Network> network);
 
 private:
     World& world_;
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<GameAnalytics> gameAnalytics_;
     std::unique_ptr<Attribution> attribution_;
     std::unique_ptr<AdMediation> ads_;
+    std::unique_ptr<Network> network_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeInfo.h"
 #include "game/ads_analytics/LevelLengthTimer.h"
+#include "game/ads_analytics/MyAdNetwork.h"
+#include "game/ads_analytics/MyAdsManager.h"
 #include "game/ads_analytics/MyAnalyticsManager.h"
 #include "game/ads_analytics/MyAttribution.h"
 #include "game/ads_analytics/MyGameStats.h"
@@ -18,6 +20,8 @@ void RegisterAnalyticsTypes() {
     TypeRegistry::Register<MyAttribution>();
     TypeRegistry::Register<MyGameStats>();
     TypeRegistry::Register<MyLegacyAnalytics>();
+    TypeRegistry::Register<MyAdsManager>();
+    TypeRegistry::Register<MyAdNetwork>();
 }
 
 }  // namespace game

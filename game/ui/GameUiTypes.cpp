@@ -1,6 +1,8 @@
 #include "game/ui/GameUiTypes.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/ui/BannerSpace.h"
+#include "game/ui/BannerViewport.h"
 #include "game/ui/Button.h"
 #include "game/ui/CanvasGroupBased.h"
 #include "game/ui/CompleteScreen.h"
@@ -19,6 +21,8 @@ namespace game {
 
 void RegisterGameUiTypes() {
     using engine::TypeRegistry;
+    TypeRegistry::Register<BannerSpace>();
+    TypeRegistry::Register<BannerViewport>();
     TypeRegistry::Register<Button>();
     TypeRegistry::Register<CanvasGroupBased>();
     TypeRegistry::Register<CompleteScreen>();

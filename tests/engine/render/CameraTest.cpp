@@ -64,6 +64,7 @@ struct Pose {
     float fov;
     bool orthographic;
     glm::vec2 screen;
+    glm::vec4 rect{0, 0, 1, 1};
 };
 void PrintTo(const Pose& c, std::ostream* os) {
     *os << c.name;
@@ -78,6 +79,7 @@ TEST_P(CameraRoundTrip, ScreenAndWorldPointsMapBack) {
     camera.fieldOfView = pose.fov;
     camera.orthographic = pose.orthographic;
     camera.orthographicSize = 8.0f;
+    camera.rect = pose.rect;
     for (const glm::vec3 local :
          {glm::vec3(0, 0, 12), glm::vec3(3, -2, 5), glm::vec3(-4, 6, 20), glm::vec3(1, 1, 1)}) {
         const glm::vec3 point = camera.transform().TransformPoint(local);
@@ -99,8 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pose{"Straight", {0, 0, -10}, {0, 0, 0}, 60, false, {540, 960}},
                       Pose{"Turned", {2, 5, -14}, {15, -20, 0}, 40, false, {1080, 1920}},
                       Pose{"Rolled", {0, 3, -8}, {0, 0, 30}, 75, false, {1920, 1080}},
-                      Pose{"Orthographic", {1, 1, -10}, {10, 5, 0}, 60, true, {540, 960}}),
+                      Pose{"Orthographic", {1, 1, -10}, {10, 5, 0}, 60, true, {540, 960}},
+                      Pose{"AboveABanner", {2, 5, -14}, {15, -20, 0}, 60, false, {1080, 1920}, {0, 0.1f, 1, 0.9f}},
+                      Pose{"OrthographicInACorner", {1, 1, -10}, {10, 5, 0}, 60, true, {540, 960},
+                           {0.25f, 0.5f, 0.5f, 0.5f}}),
     [](const ::testing::TestParamInfo<Pose>& param) { return std::string(param.param.name); });
+
+// A camera drawing above a strip at the bottom keeps its vertical field of view in what is left.
+TEST_F(CameraTest, RectPlacesTheViewInItsPartOfTheScreen) {
+    Camera& camera = MakeCamera({0, 0, -10});
+    camera.rect = {0, 0.1f, 1, 0.9f};
+    EXPECT_NEAR(camera.PixelOrigin().y, 96.0f, 1e-3f);
+    EXPECT_NEAR(camera.PixelSize().y, 864.0f, 1e-3f);
+    EXPECT_NEAR(camera.Aspect(), 540.0f / 864.0f, 1e-6f);
+    const glm::vec3 centre = camera.WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 96.0f + 432.0f, 1e-3f);
+    const float top = 10.0f * std::tan(glm::radians(30.0f));
+    EXPECT_NEAR(camera.WorldToScreenPoint({0, top, 0}).y, 960.0f, 1e-2f);
+    EXPECT_NEAR(camera.WorldToScreenPoint({0, -top, 0}).y, 96.0f, 1e-2f);
+    EXPECT_NEAR(camera.WorldToViewportPoint({0, -top, 0}).y, 0.0f, 1e-5f);
+}
 
 TEST_F(CameraTest, RayThroughCentreIsTheForwardAxis) {
     Camera& camera = MakeCamera({1, 2, -3}, {20, 30, 0});
