@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <fmt/format.h>
@@ -90,6 +91,60 @@ BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScene100TemplateCopies(benchmark::State& state) { LoadScene(state, "scenes/copies.json"); }
 BENCHMARK(BM_LoadScene100TemplateCopies)->Unit(benchmark::kMillisecond);
+
+// An instance of a template of n children that overrides every child, and a chain of n templates each
+// referring to the next, the last one broken: both load in time linear in n (the big-O line of the
+// output says so).
+const std::filesystem::path& ScalingAssets(int n) {
+    static std::map<int, std::filesystem::path> dirs;
+    auto [it, made] = dirs.try_emplace(n);
+    if (!made) return it->second;
+    Assets();
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("ropeshot-bench-assets-{}", n);
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "templates");
+    std::string wide = R"({"root": {"children": [)";
+    std::string overrides;
+    for (int i = 0; i < n; ++i) {
+        wide += fmt::format(R"({}{{"name": "c{}"}})", i ? "," : "", i);
+        overrides += fmt::format(R"({}"c{}": {{"active": false}})", i ? "," : "", i);
+    }
+    std::ofstream(dir / "templates/wide.json") << wide << "]}}";
+    std::ofstream(dir / "scenes/overrides.json")
+        << R"({"objects": [{"template": "templates/wide.json", "children": {)" << overrides << "}}]}";
+    for (int i = 0; i < n; ++i) {
+        const std::string next = i + 1 < n ? fmt::format(R"({{"template": "templates/chain{}.json"}})", i + 1) : "7";
+        std::ofstream(dir / fmt::format("templates/chain{}.json", i))
+            << R"({"root": {"components": [{"type": "Piece", "fields": {"anchor": )" << next << "}}]}}";
+    }
+    it->second = dir;
+    return it->second;
+}
+
+void BM_ChildOverrides(benchmark::State& state) {
+    const auto& dir = ScalingAssets(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        World world;
+        auto& assets = world.Service<AssetDatabase>();
+        assets.SetAssetDir(dir);
+        if (!assets.LoadScene("scenes/overrides.json")) state.SkipWithError("the scene did not load");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ChildOverrides)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity()->Unit(benchmark::kMillisecond);
+
+void BM_BrokenEndOfATemplateChain(benchmark::State& state) {
+    const auto& dir = ScalingAssets(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        World world;
+        auto& assets = world.Service<AssetDatabase>();
+        assets.SetAssetDir(dir);
+        assets.SetLogErrors(false);
+        if (assets.Template("templates/chain0.json")) state.SkipWithError("the broken chain loaded");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BrokenEndOfATemplateChain)->RangeMultiplier(4)->Range(1 << 6, 1 << 10)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -255,7 +256,8 @@ void AssetDatabase::CloseSession(DocumentBuilder* scene) {
             else e.stage = Stage::Resolved;
         }
     }
-    // A file that uses a failed file fails too, through any chain of uses; until nothing changes.
+    // A file that uses a failed file fails too, through any chain of uses. The users of each file are
+    // indexed, so that a chain of files costs its length and not its square.
     auto usesFailedFile = [this](DocumentBuilder& builder) {
         bool failed = false;
         for (const DocumentBuilder::Dependency& use : builder.Dependencies()) {
@@ -265,21 +267,46 @@ void AssetDatabase::CloseSession(DocumentBuilder* scene) {
         }
         return failed;
     };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const FileKey& file : sessionFiles_) {
-            if (file.isTemplate) {
-                TemplateEntry& e = templates_[file.path];
-                if (e.stage == Stage::Resolved && usesFailedFile(*e.builder)) {
-                    FailTemplate(e);
-                    changed = true;
-                }
-            } else if (AssetEntry& e = assets_[file.path]; e.stage == Stage::Resolved && usesFailedFile(*e.builder)) {
-                FailAsset(e);
-                changed = true;
-            }
+    auto keyOf = [](const FileKey& file) { return (file.isTemplate ? "t:" : "a:") + file.path; };
+    // A user is an index into sessionFiles_, or sessionFiles_.size() for the scene.
+    const size_t sceneUser = sessionFiles_.size();
+    std::unordered_map<std::string, std::vector<size_t>> users;
+    auto builderOf = [&](size_t user) -> DocumentBuilder* {
+        if (user == sceneUser) return scene && !scene->Failed() ? scene : nullptr;
+        const FileKey& file = sessionFiles_[user];
+        if (file.isTemplate) {
+            TemplateEntry& e = templates_[file.path];
+            return e.stage == Stage::Resolved ? e.builder.get() : nullptr;
         }
-        if (scene && !scene->Failed() && usesFailedFile(*scene)) changed = true;
+        AssetEntry& e = assets_[file.path];
+        return e.stage == Stage::Resolved ? e.builder.get() : nullptr;
+    };
+    auto failUser = [&](size_t user) {
+        if (user == sceneUser) return;  // the scene's own lines make it fail
+        const FileKey& file = sessionFiles_[user];
+        if (file.isTemplate) FailTemplate(templates_[file.path]);
+        else FailAsset(assets_[file.path]);
+    };
+    std::deque<std::string> failedFiles;
+    for (size_t user = 0; user <= sceneUser; ++user) {
+        DocumentBuilder* builder = builderOf(user);
+        if (!builder) continue;
+        for (const DocumentBuilder::Dependency& use : builder->Dependencies()) users[keyOf(use.file)].push_back(user);
+        if (usesFailedFile(*builder)) {
+            failUser(user);
+            if (user != sceneUser) failedFiles.push_back(keyOf(sessionFiles_[user]));
+        }
+    }
+    while (!failedFiles.empty()) {
+        const auto it = users.find(failedFiles.front());
+        failedFiles.pop_front();
+        if (it == users.end()) continue;
+        for (const size_t user : it->second) {
+            DocumentBuilder* builder = builderOf(user);
+            if (!builder || !usesFailedFile(*builder)) continue;
+            failUser(user);
+            if (user != sceneUser) failedFiles.push_back(keyOf(sessionFiles_[user]));
+        }
     }
     for (const FileKey& file : sessionFiles_) {
         if (file.isTemplate) {

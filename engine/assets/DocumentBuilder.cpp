@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,7 @@
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -19,6 +21,25 @@ namespace {
 
 // Past this many lines a file is clearly not worth reading further; the count still fails the load.
 constexpr size_t kMaxErrorLines = 1000;
+
+// Objects (game objects and components, copies of templates included) one file may build, and components
+// one object entry may hold: some 75 and 16 times what the largest shipped files use. Past them a file
+// within the size limit could still take minutes to load or to play.
+constexpr size_t kMaxObjectsPerFile = 100'000;
+constexpr size_t kMaxComponentsPerObject = 64;
+
+// Game objects and components in the tree below an object, itself included.
+size_t CountObjects(const GameObject& root) {
+    size_t count = 0;
+    std::vector<const Transform*> open{&root.transform()};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        count += 1 + t->gameObject().Components().size();
+        open.insert(open.end(), t->Children().begin(), t->Children().end());
+    }
+    return count;
+}
 
 constexpr const char* kEntryKeys = "name, id, layer, active, position, rotation, scale, components, children";
 constexpr const char* kInstanceKeys = "template, name, id, layer, active, position, rotation, scale, fields, children";
@@ -32,6 +53,26 @@ struct DocumentBuilder::OverrideState {
     std::map<const Component*, std::string> components;
     // Renames wait until every child path of the instance is looked up by the template's own names.
     std::vector<std::pair<Ref<GameObject>, std::string>> names;
+    // The first child of each name, per object, made on first use: a scan per override would cost the
+    // square of an instance's children.
+    std::unordered_map<const Transform*, std::unordered_map<std::string, Transform*>> childrenByName;
+
+    // Transform::Find through the index.
+    Transform* Find(Transform& from, std::string_view path) {
+        Transform* at = &from;
+        while (!path.empty()) {
+            const size_t slash = path.find('/');
+            auto [index, made] = childrenByName.try_emplace(at);
+            if (made) {
+                for (Transform* child : at->Children()) index->second.try_emplace(child->gameObject().Name(), child);
+            }
+            const auto found = index->second.find(std::string(path.substr(0, slash)));
+            if (found == index->second.end()) return nullptr;
+            at = found->second;
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        return at;
+    }
 };
 
 DocumentBuilder::DocumentBuilder(AssetDatabase& database, std::string file, bool live)
@@ -52,6 +93,18 @@ void DocumentBuilder::ErrorAt(const std::string& path, std::string_view message)
 
 void DocumentBuilder::ReportUnusable(const Dependency& use) {
     ErrorAt(use.pointer, fmt::format("cannot load \"{}\"", use.file.path));
+}
+
+bool DocumentBuilder::Budget(size_t objects) {
+    if (overBudget_) return false;
+    if (objects <= kMaxObjectsPerFile - built_) {
+        built_ += objects;
+        return true;
+    }
+    overBudget_ = true;
+    Error(fmt::format("the file builds more than {} objects (game objects and components); nothing more is built",
+                      kMaxObjectsPerFile));
+    return false;
 }
 
 void DocumentBuilder::UnknownKey(const char* expected) { Error(fmt::format("unknown key (expected {})", expected)); }
@@ -164,6 +217,7 @@ GameObject* DocumentBuilder::BuildEntry(const nlohmann::json& entry, Transform* 
 
 GameObject* DocumentBuilder::BuildPlainEntry(const nlohmann::json& entry, Transform* parent,
                                              std::string_view defaultName) {
+    if (!Budget(1)) return nullptr;
     const auto nameIt = entry.find("name");
     const bool named = nameIt != entry.end() && nameIt->is_string();
     GameObject& go = Create(named ? nameIt->get_ref<const std::string&>() : std::string(defaultName), parent);
@@ -173,8 +227,15 @@ GameObject* DocumentBuilder::BuildPlainEntry(const nlohmann::json& entry, Transf
         if (!ReadSharedKey(key, value, &go, nullptr)) UnknownKey(kEntryKeys);
         Pop();
     }
-    ForEachElement(entry, "components", "an array of components",
-                   [&](const nlohmann::json& component) { BuildComponent(component, go); });
+    if (const auto components = entry.find("components");
+        components != entry.end() && components->is_array() && components->size() > kMaxComponentsPerObject) {
+        Push("components");
+        Error(fmt::format("{} components; an object holds at most {}", components->size(), kMaxComponentsPerObject));
+        Pop();
+    } else {
+        ForEachElement(entry, "components", "an array of components",
+                       [&](const nlohmann::json& component) { BuildComponent(component, go); });
+    }
     ForEachElement(entry, "children", "an array of object entries",
                    [&](const nlohmann::json& child) { BuildEntry(child, &go.transform(), "GameObject"); });
     return &go;
@@ -186,7 +247,7 @@ void DocumentBuilder::BuildComponent(const nlohmann::json& entry, GameObject& ow
         return;
     }
     const TypeInfo* type = ReadTypeKey(entry, Component::StaticType(), "component");
-    Component* component = type ? owner.AddComponent(*type) : nullptr;
+    Component* component = type && Budget(1) ? owner.AddComponent(*type) : nullptr;
     for (const auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         Push(key);
@@ -212,8 +273,10 @@ GameObject* DocumentBuilder::BuildInstanceEntry(const nlohmann::json& entry, Tra
     } else if (auto path = NormalizeAssetPath(source.get_ref<const std::string&>()); !path) {
         Error(fmt::format("\"{}\" is not a path inside the asset folder", source.get_ref<const std::string&>()));
     } else if (AssetDatabase::TemplateLookup found = database_.LoadTemplate(*path, true); found.root) {
-        copy = &Copy(*found.root, parent);
-        dependencies_.push_back({Path(), {true, *path}});
+        if (Budget(CountObjects(*found.root))) {
+            copy = &Copy(*found.root, parent);
+            dependencies_.push_back({Path(), {true, *path}});
+        }
     } else {
         Error(found.problem);
     }
@@ -273,7 +336,7 @@ void DocumentBuilder::ApplyChildOverrides(const nlohmann::json& children, GameOb
         if (childPath.empty()) {
             Error("a child path must name a child");
         } else if (target) {
-            if (Transform* t = target->transform().Find(childPath)) child = &t->gameObject();
+            if (Transform* t = state.Find(target->transform(), childPath)) child = &t->gameObject();
             else Error(fmt::format("\"{}\" has no child \"{}\"", target->Name(), childPath));
         }
         if (!overrides.is_object()) detail::ReportWrongType(*this, "an object of overrides", overrides);

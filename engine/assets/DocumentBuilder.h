@@ -71,6 +71,9 @@ private:
     struct OverrideState;
 
     void Guarded(const std::function<void()>& step);
+    // Counts objects about to be built against the file's limit; false, with one error line for the file,
+    // once the limit would be passed.
+    bool Budget(size_t objects);
     void ErrorAt(const std::string& path, std::string_view message);
     void UnknownKey(const char* expected);
     // Decodes with the field codec; false when it reported an error.
@@ -114,6 +117,8 @@ private:
     std::vector<PendingReference> pending_;
     std::vector<Dependency> dependencies_;
     size_t errorCount_ = 0;
+    size_t built_ = 0;
+    bool overBudget_ = false;
 };
 
 }  // namespace engine

@@ -77,6 +77,30 @@ const ErrorCase kCases[] = {
      Load::Scene,
      "scenes/s.json",
      {"scenes/s.json: 4194319 bytes, over the limit of 4194304 bytes for this kind of file"}},
+    {"MoreComponentsThanAnObjectHolds",
+     {{"templates/t.json", [] {
+           std::string components;
+           for (int i = 0; i < 65; ++i) components += std::string(i ? "," : "") + R"({"type": "Probe"})";
+           return R"({"root": {"components": [)" + components + "]}}";
+       }()}},
+     Load::Template,
+     "templates/t.json",
+     {"templates/t.json: /root/components: 65 components; an object holds at most 64"}},
+    {"MoreObjectsThanAFileBuilds",
+     {{"templates/t.json", R"({"root": {"children": [)" + [] {
+           std::string children;
+           for (int i = 0; i < 999; ++i) children += std::string(i ? "," : "") + "{}";
+           return children;
+       }() + "]}}"},
+      {"scenes/s.json", R"({"objects": [)" + [] {
+           std::string copies;
+           for (int i = 0; i < 101; ++i) copies += std::string(i ? "," : "") + R"({"template": "templates/t.json"})";
+           return copies;
+       }() + "]}"}},
+     Load::Scene,
+     "scenes/s.json",
+     {"scenes/s.json: /objects/100/template: the file builds more than 100000 objects (game objects and "
+      "components); nothing more is built"}},
     {"UnknownComponentType",
      {{"scenes/s.json", R"({"objects": [{"components": [{"type": "Probe"}, {"type": "Rope"}]}]})"}},
      Load::Scene,
