@@ -7,6 +7,7 @@
 #include "engine/assets/AssetCheck.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/WavFile.h"
+#include "game/base/SoundCue.h"
 
 namespace ropeshot {
 namespace {
@@ -22,9 +23,17 @@ std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& dir, 
     return files;
 }
 
-// The sounds and music: each file must be one the game can play.
+// The sounds and music: each file must be one the game can play, and each the game plays must be there.
 std::vector<std::string> CheckSounds(const std::filesystem::path& assetDir, size_t& count) {
     std::vector<std::string> errors;
+    std::vector<std::string_view> played{game::sounds::kMusic};
+    for (const game::SoundCue& cue : game::sounds::kAll) played.push_back(cue.name);
+    for (std::string_view name : played) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(assetDir / engine::Audio::FileOf(name), ec)) {
+            errors.push_back(engine::Audio::FileOf(name).generic_string() + ": the game plays it, but there is no such file");
+        }
+    }
     const auto files = FilesUnder(assetDir / engine::Audio::kFolder, ".wav");
     count = files.size();
     for (const auto& file : files) {

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/app/AppContainer.h"
 #include "game/app/VibroSettings.h"
+#include "game/base/SoundCue.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ void VibroSwitchButton::UpdateView() {
 
 void VibroSwitchButton::OnPointerDown(const engine::PointerEventData&) {
     if (!_playerSettings) return;
+    PlaySound(world(), sounds::kButtonTap);
     _playerSettings->SetVibro(!VibroSettings::VibroEnabled());
     engine::Prefs::Save();
     UpdateView();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
@@ -11,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/ads_analytics/MyAnalyticsManager.h"
 #include "game/app/VibroSettings.h"
+#include "game/base/SoundCue.h"
 #include "game/base/Statistics.h"
 #include "game/core/LevelManager.h"
 #include "game/gameplay/BubblesManager.h"
@@ -111,6 +113,13 @@ void GameManager::HandlesStates() {
         case GameState::Losing: ui->ShowLosingScreen(); break;
     }
     if (screen) screen->SetVibroButtonState(currentGameState == GameState::Game);
+    engine::Audio& audio = engine::Audio::Of(world());
+    const bool playing = currentGameState == GameState::Main || currentGameState == GameState::Game;
+    if (playing) {
+        audio.PlayMusic(sounds::kMusic, sounds::kMusicFadeInSeconds);
+    } else {
+        audio.StopMusic(sounds::kMusicFadeOutSeconds);
+    }
 }
 
 void GameManager::PrepareGame() {

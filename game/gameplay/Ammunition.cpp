@@ -8,13 +8,28 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/base/FindSetup.h"
+#include "game/base/SoundCue.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/gameplay/Hammer.h"
+#include "game/gameplay/Shuriken.h"
 #include "game/meta/CustomizationManager.h"
 
 namespace game {
 
 ENGINE_DEFINE_TYPE(Ammunition)
+
+namespace {
+
+// Each kind of projectile leaves the hand with a sound of its own: a tumbling whoosh, a spinning whistle,
+// and for arrows, spears and the rest a quick swish.
+const SoundCue& ThrowSoundOf(const engine::GameObject& projectile) {
+    if (projectile.GetComponent<Hammer>()) return sounds::kThrowHammer;
+    if (projectile.GetComponent<Shuriken>()) return sounds::kThrowShuriken;
+    return sounds::kThrowArrow;
+}
+
+}  // namespace
 
 void Ammunition::DeclareFields(engine::FieldList<Ammunition>& f) {
     f("customAmmunitionSetups", &Ammunition::customAmmunitionSetups)("shootPos", &Ammunition::shootPos);
@@ -63,6 +78,7 @@ engine::GameObject* Ammunition::Shoot(const glm::vec3& direction) {
                            projectile.Name());
     }
     speed = glm::vec3(0.0f);
+    PlaySound(world(), ThrowSoundOf(projectile));
     return &projectile;
 }
 

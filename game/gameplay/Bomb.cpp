@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/tween/Tweens.h"
 #include "game/base/Constants.h"
+#include "game/base/SoundCue.h"
 
 namespace game {
 
@@ -27,6 +28,10 @@ void Bomb::OnCollisionEnter(const engine::Collision& collision) {
     if (explosion) explosion->transform().SetParent(transform().Parent(), true);
     engine::Tweens::Scale(transform(), glm::vec3(1.0f), kPopSeconds);
     if (explosion) explosion->SetActive(true);
+    PlaySound(world(), sounds::kBombBlast);
+    const int struck = collision.gameObject->Layer();
+    if (struck == Constants::GameConst::LAYER_WOOD_ID) PlaySound(world(), sounds::kWoodBreak);
+    if (struck == Constants::GameConst::LAYER_ROCK_ID) PlaySound(world(), sounds::kRockBreak);
     world().Destroy(*collision.gameObject);
     world().Destroy(gameObject(), kRemoveBombAfter);
     if (explosion) world().Destroy(*explosion, kRemoveExplosionAfter);

@@ -14,6 +14,7 @@
 #include "game/app/VibroSettings.h"
 #include "game/base/Constants.h"
 #include "game/base/FindSetup.h"
+#include "game/base/SoundCue.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/Rope.h"
 #include "game/meta/CustomizationManager.h"
@@ -95,6 +96,9 @@ void Hostage::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Hostage::SetDamage() {
+    // Every limb that meets a hazard lands here; the hostage is lost once.
+    if (!lossSounded) PlaySound(world(), sounds::kHostageLost);
+    lossSounded = true;
     if (engine::ParticleSystem* effect = particleSystem.Get()) {
         effect->transform().SetParent(nullptr, true);
         if (!effect->IsPlaying()) effect->Play();

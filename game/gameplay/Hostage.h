@@ -79,6 +79,7 @@ private:
     const CustomHostageSetup* customHostageSetup = nullptr;
     std::optional<std::vector<engine::Ref<Rope>>> usedRopes;
     bool damaged = false;
+    bool lossSounded = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeDefinition.h"
 #include "game/app/VibroSettings.h"
+#include "game/base/SoundCue.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -64,6 +65,7 @@ void HostageManager::RemoveHostage(Hostage* hostage) {
     hostage->OnHostageDamaged.Remove(this, &HostageManager::HostageDamaged);
     hostage->OnHostageIsSaved.Remove(this, &HostageManager::RemoveHostage);
     VibroSettings::PlayHaptic(engine::HapticPattern::MediumImpact);
+    PlaySound(world(), sounds::kHostageSaved);
     hostage->Destroy();
     OnHostageSaved.Invoke();
     if (levelHostages.empty() && InGame()) OnHostagesSaved.Invoke();

@@ -15,6 +15,7 @@
 #include "game/app/VibroSettings.h"
 #include "game/base/Constants.h"
 #include "game/base/FindSetup.h"
+#include "game/base/SoundCue.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/RopeCollisionHandler.h"
 #include "game/meta/CustomizationManager.h"
@@ -142,6 +143,7 @@ void Rope::RopeCollisionHandler_OnJointCollision(engine::ConfigurableJoint* join
     const double now = world().GetTime().TimeSeconds();
     if (now - lastTime < kCutInterval - engine::Time::kDeadlineSlack) return;
     VibroSettings::PlayHaptic(engine::HapticPattern::LightImpact);
+    PlaySound(world(), sounds::kRopeCut);
 
     bool struckMet = false;
     for (const engine::Ref<engine::ConfigurableJoint>& entry : configurableJoints) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
+#include "game/base/SoundCue.h"
 #include "game/base/Statistics.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
@@ -96,6 +97,7 @@ engine::Routine KeyManager::OffIndicator() {
 void KeyManager::CurrentKey_OnCollected() {
     if (collectedOnLevel) return;
     engine::Log::Info("{}", kKeyCollectedMessage);
+    PlaySound(world(), sounds::kKeyPickup);
     if (KeysIndicator* indicator = keysIndicator.Get()) indicator->Show(true, kIndicatorFadeSeconds);
     StartRoutine(OffIndicator());
     if (Key* key = currentKey.Get()) {

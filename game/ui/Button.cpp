@@ -3,6 +3,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/base/SoundCue.h"
 
 namespace game {
 
@@ -24,7 +25,9 @@ void Button::SetInteractable(bool value) {
 }
 
 void Button::OnPointerClick(const engine::PointerEventData& /*data*/) {
-    if (interactable) OnClick.Invoke();
+    if (!interactable) return;
+    PlaySound(world(), sounds::kButtonTap);
+    OnClick.Invoke();
 }
 
 }  // namespace game

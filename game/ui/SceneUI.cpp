@@ -23,9 +23,13 @@ void SceneUI::ShowStartScreens() { Apply({true, true, false, false, false}); }
 
 void SceneUI::ShowGameScreen() { Apply({false, true, false, false, false}); }
 
-void SceneUI::ShowCompleteScreen() { StartRoutine(ApplyAfter(kCompleteScreenDelay, {false, false, true, false, false})); }
+void SceneUI::ShowCompleteScreen() {
+    StartRoutine(ApplyAfter(kCompleteScreenDelay, {false, false, true, false, false}, sounds::kLevelWon));
+}
 
-void SceneUI::ShowLosingScreen() { StartRoutine(ApplyAfter(kLosingScreenDelay, {false, false, false, true, false})); }
+void SceneUI::ShowLosingScreen() {
+    StartRoutine(ApplyAfter(kLosingScreenDelay, {false, false, false, true, false}, sounds::kLevelLost));
+}
 
 void SceneUI::Apply(const Layout& layout) {
     const std::pair<CanvasGroupBased*, bool> screens[] = {
@@ -40,9 +44,10 @@ void SceneUI::Apply(const Layout& layout) {
     }
 }
 
-engine::Routine SceneUI::ApplyAfter(float seconds, Layout layout) {
+engine::Routine SceneUI::ApplyAfter(float seconds, Layout layout, SoundCue jingle) {
     co_await engine::Wait{seconds};
     Apply(layout);
+    PlaySound(world(), jingle);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/base/SoundCue.h"
 
 namespace game {
 
@@ -52,7 +53,8 @@ private:
         bool main, game, complete, losing, chest;
     };
     void Apply(const Layout& layout);
-    engine::Routine ApplyAfter(float seconds, Layout layout);
+    // The jingle sounds as the layout goes up.
+    engine::Routine ApplyAfter(float seconds, Layout layout, SoundCue jingle);
 };
 
 }  // namespace game

@@ -215,6 +215,13 @@ TEST_F(ExecutableTest, AThrowThroughTheKeyOfTheThirdLevelCollectsIt) {
         if (e.contains("log") && e["log"].get<std::string>().starts_with("Key ")) keyLines.push_back(e["log"]);
     }
     EXPECT_EQ(keyLines, (std::vector<std::string>{"Key available", "Key collected"}));
+    double collectedAt = -1;
+    std::vector<double> pickups;
+    for (const auto& e : json["events"]) {
+        if (e.contains("log") && e["log"] == "Key collected") collectedAt = e["t"].get<double>();
+        if (e.contains("sound") && e["sound"] == "key_pickup") pickups.push_back(e["t"].get<double>());
+    }
+    EXPECT_EQ(pickups, std::vector<double>{collectedAt}) << "the pickup sounds as the key is collected";
     EXPECT_NE(r.err.find("Key collected"), std::string::npos) << "in the platform log";
     EXPECT_EQ(json["statistics"]["Keys"], 1);
     EXPECT_EQ(json["store"]["Keys"], 1);

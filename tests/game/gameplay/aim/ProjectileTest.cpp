@@ -128,10 +128,16 @@ TEST_F(ProjectileTest, HammerShrinksBetweenTwoAndThreeSecondsAndGoesAtThreeAndAH
     EXPECT_FALSE(ref);
 }
 
-class BombTest : public ProjectileTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+struct BombCase {
+    int layer;
+    bool blows;
+    std::vector<std::string> sounds;  // what the journal hears
+};
+
+class BombTest : public ProjectileTest, public ::testing::WithParamInterface<BombCase> {};
 
 TEST_P(BombTest, BlowsUpWoodRockAndDestroyersOnlyAndGoesAQuarterSecondLater) {
-    const auto [layer, blows] = GetParam();
+    const auto& [layer, blows, sounds] = GetParam();
     engine::GameObject& target = Block("Target", layer, {0, -1, 0}, {3, 0.5f, 1});
     engine::GameObject& bomb = Spawn("templates/props/bomb.json", {0, 0.5f, 0});
     engine::Ref<engine::GameObject> targetRef(&target), bombRef(&bomb);
@@ -143,6 +149,9 @@ TEST_P(BombTest, BlowsUpWoodRockAndDestroyersOnlyAndGoesAQuarterSecondLater) {
         Frames(1);
         ++frames;
     }
+    std::vector<std::string> heard;
+    for (const auto& sound : run_.Journal("sound")) heard.push_back(sound.get<std::string>());
+    EXPECT_EQ(heard, sounds);
     if (!blows) {
         EXPECT_TRUE(targetRef);
         EXPECT_TRUE(bombRef);
@@ -162,9 +171,10 @@ TEST_P(BombTest, BlowsUpWoodRockAndDestroyersOnlyAndGoesAQuarterSecondLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, BombTest,
-                         ::testing::Values(std::pair{Layers::LAYER_WOOD_ID, true}, std::pair{Layers::LAYER_ROCK_ID, true},
-                                           std::pair{Layers::LAYER_DESTROYER_ID, true}, std::pair{0, false},
-                                           std::pair{Layers::LAYER_HOSTAGE_ID, false}));
+                         ::testing::Values(BombCase{Layers::LAYER_WOOD_ID, true, {"bomb_blast", "wood_break"}},
+                                           BombCase{Layers::LAYER_ROCK_ID, true, {"bomb_blast", "rock_break"}},
+                                           BombCase{Layers::LAYER_DESTROYER_ID, true, {"bomb_blast"}},
+                                           BombCase{0, false, {}}, BombCase{Layers::LAYER_HOSTAGE_ID, false, {}}));
 
 }  // namespace
 }  // namespace game::test

@@ -114,6 +114,11 @@ TEST_P(AmmunitionSkinTest, ShowsOnlyItsWeaponAndThrowsItsOwnProjectile) {
     const int behaviours = (projectile->GetComponent<Arrow>() ? 1 : 0) + (projectile->GetComponent<Shuriken>() ? 1 : 0) +
                            (projectile->GetComponent<Hammer>() ? 1 : 0);
     EXPECT_EQ(behaviours, 1);
+    // Each kind of projectile leaves with its own sound.
+    const char* sound = projectile->GetComponent<Hammer>()     ? "throw_hammer"
+                        : projectile->GetComponent<Shuriken>() ? "throw_shuriken"
+                                                               : "throw_arrow";
+    EXPECT_EQ(run_.Journal("sound"), std::vector<nlohmann::json>{sound});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAmmunitionSkin, AmmunitionSkinTest, ::testing::Range(0, 9));

@@ -1,0 +1,124 @@
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/Runner.h"
+#include "engine/core/Log.h"
+
+namespace ropeshot {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr float kFrame = 1.0f / 50;
+constexpr double kSlack = 1.0 / 50 + 1e-6;
+const std::filesystem::path kScripts = std::filesystem::path(ROPESHOT_E2E_DIR);
+
+Json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    EXPECT_TRUE(in) << file;
+    return in ? Json::parse(in) : Json::object();
+}
+
+// The game times of the journal entries of one kind and value.
+std::vector<double> Times(const Json& report, const char* kind, const Json& value) {
+    std::vector<double> times;
+    for (const Json& e : report["events"]) {
+        if (e.contains(kind) && e[kind] == value) times.push_back(e["t"].get<double>());
+    }
+    return times;
+}
+
+// A moment of play, as the journal records it, and the sound it makes `delay` seconds later.
+struct Rule {
+    const char* kind;
+    Json value;
+    const char* sound;
+    double delay;
+};
+
+const Rule kRules[] = {
+    {"haptic", "light_impact", "rope_cut", 0},  // a rope link struck and cut
+    {"state", "Losing", "hostage_lost", 0},     // the hostage that touched a hazard
+    {"state", "Complete", "level_won", 2.0},    // as the complete screen comes up
+    {"state", "Losing", "level_lost", 1.0},     // as the losing screen comes up
+};
+
+// Whole levels headless: every sound the journal lists is the answer to a moment of play, and every such
+// moment has its sound.
+class SoundJournalTest : public testing::Test {
+protected:
+    Json Play(const char* level, const std::filesystem::path& script, double seconds) {
+        const auto dir = std::filesystem::path(testing::TempDir()) /
+                         ("e2e-sound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        RunOptions o;
+        o.headless = true;
+        o.dataDir = dir;
+        o.seed = 1;
+        o.level = level;
+        o.script = script;
+        o.seconds = seconds;
+        Runner runner(o);
+        EXPECT_TRUE(runner.Init());
+        while (!runner.Finished()) runner.Frame(kFrame);
+        EXPECT_EQ(runner.Shutdown(), 0);
+        return runner.Report();
+    }
+
+    static void ExpectAnswered(const Json& report) {
+        for (const Rule& rule : kRules) {
+            const std::vector<double> moments = Times(report, rule.kind, rule.value);
+            const std::vector<double> heard = Times(report, "sound", rule.sound);
+            ASSERT_EQ(heard.size(), moments.size()) << rule.sound << " after " << rule.value;
+            for (size_t i = 0; i < moments.size(); ++i) {
+                EXPECT_NEAR(heard[i], moments[i] + rule.delay, kSlack) << rule.sound << " #" << i;
+            }
+        }
+        // The loop starts with the start screen and fades out as the level ends, won or lost.
+        EXPECT_THAT(Times(report, "music", "music_play"), ::testing::ElementsAre(::testing::Lt(0.1)));
+        std::vector<double> ends = Times(report, "state", "Complete");
+        for (double t : Times(report, "state", "Losing")) ends.push_back(t);
+        EXPECT_EQ(Times(report, "music", nullptr), ends);
+    }
+
+    // Each drag of the script lets go a frame after its hold: that frame throws.
+    static void ExpectThrows(const Json& report, const std::filesystem::path& script) {
+        std::vector<double> releases;
+        const Json drags = ReadJson(script);
+        for (const Json& e : drags["events"]) {
+            releases.push_back(e["t"].get<double>() + e["drag"]["hold"].get<double>() + 1.0 / 50);
+        }
+        const std::vector<double> throws = Times(report, "sound", "throw_arrow");
+        ASSERT_EQ(throws.size(), releases.size());
+        for (size_t i = 0; i < releases.size(); ++i) EXPECT_NEAR(throws[i], releases[i], kSlack);
+    }
+};
+
+TEST_F(SoundJournalTest, AWonLevelSoundsEveryThrowCutSaveBlastAndTheWin) {
+    // Level 12: three hostages, a bomb on a rope over a wooden lid; its winning script.
+    const auto script = kScripts / "levels" / "level-12.script.json";
+    const Json report = Play("levels/level-12.json", script, 10);
+    ASSERT_EQ(Times(report, "state", "Complete").size(), 1u);
+    ExpectAnswered(report);
+    ExpectThrows(report, script);
+    EXPECT_EQ(Times(report, "sound", "hostage_saved").size(), 3u) << "one per hostage landed";
+    const auto blasts = Times(report, "sound", "bomb_blast");
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(Times(report, "sound", "wood_break"), blasts) << "the lid breaks with the blast";
+    EXPECT_TRUE(Times(report, "sound", "hostage_lost").empty());
+}
+
+TEST_F(SoundJournalTest, ALostLevelSoundsTheLossAndTheLosingScreen) {
+    const auto script = kScripts / "level-06.lose.json";
+    const Json report = Play("levels/level-06.json", script, 7.5);
+    ASSERT_EQ(Times(report, "state", "Losing").size(), 1u);
+    ExpectAnswered(report);
+    ExpectThrows(report, script);
+    EXPECT_TRUE(Times(report, "sound", "hostage_saved").empty());
+    EXPECT_TRUE(Times(report, "sound", "level_won").empty());
+}
+
+}  // namespace
+}  // namespace ropeshot
