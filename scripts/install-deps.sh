@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|test|web]
 set -euo pipefail
 
 packages=(
@@ -8,12 +8,21 @@ packages=(
     libbullet-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
     libsdl2-mixer-dev libsdl2-mixer-2.0-0 libstb-dev libfmt-dev libspdlog-dev libcli11-dev fonts-dejavu-core
 )
-if [[ "${1:-build}" == test ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri)
-fi
+case "${1:-build}" in
+    build) ;;
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri) ;;
+    # The browser build: emscripten, the Debian source packages' tools (scripts/web.sh), GoogleTest's
+    # sources for the wasm suites, Chromium and Node.js for the browser tests.
+    web) packages+=(emscripten dpkg-dev tcl make xz-utils googletest chromium nodejs npm) ;;
+    *) echo "usage: scripts/install-deps.sh [build|test|web]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
+    # Node.js from other sources brings its own npm, which Debian's npm package conflicts with.
+    if [[ "$p" == npm ]] && command -v npm >/dev/null; then
+        continue
+    fi
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$p")
     fi

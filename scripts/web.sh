@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The browser build. Debian's emscripten ships no SDL2, FreeType, Bullet or SQLite for wasm, so their Debian
+# source packages are fetched (through apt-get with a source list and state folders of our own; the
+# system's apt configuration is left alone) and built once into build/web-deps/. The game then builds into
+# build/web/site/: the page, its script, the wasm module and the data package.
+#
+# Usage: scripts/web.sh deps          the libraries, fetched and built once into build/web-deps/prefix
+#        scripts/web.sh serve [PORT]  serve build/web/site on 127.0.0.1 (default port 8080)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/install-deps.sh web
+jobs=${ROPESHOT_JOBS:-$(nproc)}
+
+# emcc's JS optimiser loads acorn from Debian's node-acorn, which node does not find by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+deps=$root/build/web-deps
+sources=$deps/src
+prefix=$deps/prefix
+source_packages=(libsdl2 libsdl2-ttf freetype zlib bullet sqlite3 fmtlib)
+
+# apt-get with its own source list (deb-src of the system's Debian mirror, main suite) and state folders.
+apt_private() {
+    local etc=$deps/apt/etc
+    mkdir -p "$etc" "$deps/apt/state/lists/partial" "$deps/apt/cache/archives/partial"
+    if [[ ! -s $etc/sources.list ]]; then
+        local codename mirror
+        codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+        mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
+            awk -v suite="$codename" '$2 == suite { print $1; exit }')
+        if [[ -z $mirror ]]; then
+            echo "web.sh: no Debian mirror for $codename among apt's sources" >&2
+            exit 1
+        fi
+        echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $codename main" \
+            >"$etc/sources.list"
+    fi
+    apt-get -q \
+        -o Dir::Etc::SourceList="$etc/sources.list" -o Dir::Etc::SourceParts=- \
+        -o Dir::Etc::Preferences=/dev/null -o Dir::Etc::PreferencesParts=- \
+        -o Dir::State="$deps/apt/state" -o Dir::State::status=/var/lib/dpkg/status \
+        -o Dir::Cache="$deps/apt/cache" -o APT::Sandbox::User="$(id -un)" "$@"
+}
+
+fetch_sources() {
+    if [[ -f $sources/fetched ]]; then
+        return
+    fi
+    echo "web.sh: fetching the Debian source packages: ${source_packages[*]}"
+    rm -rf "$sources"
+    mkdir -p "$sources"
+    apt_private update >/dev/null
+    (cd "$sources" && apt_private source --download-only "${source_packages[@]}" >/dev/null)
+    for dsc in "$sources"/*.dsc; do
+        (cd "$sources" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null)
+    done
+    # SQLite's amalgamation is generated from its sources with the native tclsh.
+    local sqlite_dir
+    sqlite_dir=$(echo "$sources"/sqlite3-*/)
+    mkdir -p "$sources/sqlite-amalgamation"
+    make -s -C "$sources/sqlite-amalgamation" -f "$sqlite_dir/main.mk" TOP="$sqlite_dir" \
+        BCC="cc -O1" TCC="cc -O1" AR="ar cr" RANLIB=ranlib NAWK=awk -j "$jobs" sqlite3.c >/dev/null
+    (cd "$sources" && ls ./*.dsc) >"$sources/fetched"
+}
+
+# What the library cache was built from: a change to any of it rebuilds the cache.
+deps_stamp() {
+    emcc --version | sed -n 1p
+    sha256sum web/deps/CMakeLists.txt | cut -d' ' -f1
+    if [[ -f $sources/fetched ]]; then
+        cat "$sources/fetched"
+    fi
+}
+
+build_deps() {
+    if [[ -f $prefix/stamp && "$(cat "$prefix/stamp")" == "$(deps_stamp)" ]]; then
+        return
+    fi
+    fetch_sources
+    local stamp
+    stamp=$(deps_stamp)
+    echo "web.sh: building the libraries with emscripten into $prefix"
+    rm -rf "$deps/build" "$prefix"
+    emcmake cmake -G Ninja -S web/deps -B "$deps/build" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DROPESHOT_DEPS_SOURCES="$sources" >/dev/null
+    cmake --build "$deps/build" -j "$jobs"
+    cmake --install "$deps/build" >/dev/null
+    echo "$stamp" >"$prefix/stamp"
+}
+
+command=${1:-deps}
+case "$command" in
+    deps) build_deps ;;
+    serve) exec node web/serve.mjs build/web/site "${2:-8080}" ;;
+    *) echo "usage: scripts/web.sh [deps|serve [PORT]]" >&2; exit 2 ;;
+esac
