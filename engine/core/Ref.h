@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <type_traits>
 
@@ -24,8 +25,9 @@ public:
     }
 
     T* Get() const { return ptr_ && ObjectTable::IsAlive(id_) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Only on a Ref that tests true (debug builds assert it).
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
 
@@ -39,6 +41,13 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    T* Checked() const {
+        T* target = Get();
+        // Never set, or its target destroyed.
+        assert(target && "dereferencing an empty Ref: test it first, or use Get(), which gives nullptr");
+        return target;
+    }
+
     T* ptr_ = nullptr;
     ObjectId id_{};
 };

@@ -11,6 +11,18 @@ namespace {
 World* gCurrent = nullptr;
 // Compares accumulated fixed time with a little slack, so 50 frames of 0.02 s give exactly 50 steps.
 constexpr double kStepSlack = 1e-9;
+
+// Counts a span of work for as long as it runs, also when a hook throws out of it.
+class DepthScope {
+public:
+    explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DepthScope() { --depth_; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int& depth_;
+};
 }  // namespace
 
 World::World() {
@@ -301,7 +313,16 @@ void World::Destroy(Object& target, float delaySeconds) {
     pendingDestroy_.push_back(target.Id());
 }
 
+bool World::CanDestroyImmediately(const Object& target) const {
+    if (tearingDown_ || unloadDepth_ > 0 || constructionDepth_ > 0 || tickDepth_ == 0) return true;
+    const auto* go = dynamic_cast<const GameObject*>(&target);
+    if (const auto* c = dynamic_cast<const Component*>(&target)) go = &c->gameObject();
+    return go && go->IsTemplate();
+}
+
 void World::DestroyImmediate(Object& target) {
+    assert(CanDestroyImmediately(target) &&
+           "DestroyImmediate during a frame, outside a loader: use Destroy (deleted at the end of the frame)");
     if (auto* go = dynamic_cast<GameObject*>(&target)) DestroyNow(*go);
     else if (auto* c = dynamic_cast<Component*>(&target)) DestroyComponentNow(*c);
 }
@@ -488,6 +509,7 @@ void World::RemovePhaseHandler(int key) {
 }
 
 void World::Tick(float realDeltaSeconds) {
+    const DepthScope frame(tickDepth_);
     Time& t = time_;
     ++t.frameCount_;
     t.unscaledDeltaTime_ = std::clamp(realDeltaSeconds, 0.0f, Time::kMaximumDeltaTime);
@@ -526,6 +548,7 @@ void World::Tick(float realDeltaSeconds) {
 void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void World::UnloadActiveScene() {
+    const DepthScope unloading(unloadDepth_);
     std::vector<ObjectId> doomed;
     for (GameObject* go : roots_) {
         if (go->home_ == ObjectHome::Scene) doomed.push_back(go->Id());

@@ -62,8 +62,14 @@ public:
 
     // Takes effect at the end of the current frame, or after `delaySeconds` of game time.
     void Destroy(Object& target, float delaySeconds = 0);
-    // Runs OnDisable/OnDestroy and deletes at once; only for loaders and teardown, never from game code.
+    // Runs OnDisable/OnDestroy and deletes at once; only for loaders and teardown, never from game code
+    // (debug builds assert it: see CanDestroyImmediately).
     void DestroyImmediate(Object& target);
+    // Whether DestroyImmediate may take the target now: in a loader (a construction scope is open, or the
+    // target lives in template storage, where nothing ever woke), between frames (start-up, tools, tests)
+    // and in teardown (the world's end, a scene's unloading). During a frame a hook of the target, or of
+    // whoever holds it, may be running; Destroy, which deletes at the frame end, is the safe form there.
+    bool CanDestroyImmediately(const Object& target) const;
 
     // While a scope is open, created objects and components wait; closing the outermost scope wakes every
     // active component in hierarchy order (Awake then OnEnable each), as scene loads and copies need.
@@ -157,6 +163,8 @@ private:
     std::vector<Timed> timedDestroy_;
     std::vector<ObjectId> pendingWake_;  // objects created or given components inside a construction scope
     int constructionDepth_ = 0;
+    int tickDepth_ = 0;      // >0 while a frame runs
+    int unloadDepth_ = 0;    // >0 while a scene is being unloaded
     uint64_t hierarchyChanges_ = 0;  // moves on with every activation change or reparenting
 
     struct PhaseEntry {

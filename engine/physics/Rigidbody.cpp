@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -38,6 +39,20 @@ float DampingFor(float dragValue, float h) {
 
 Rigidbody::Rigidbody() = default;
 
+Rigidbody::Declared Rigidbody::DeclaredNow() const {
+    return {mass, drag, angularDrag, sleepThreshold, useGravity, isKinematic, constraints, collisionDetectionMode};
+}
+
+bool Rigidbody::DeclaredAsTaken() const {
+    const Declared now = DeclaredNow();
+    // Bits, not values: a NaN written through a setter is still what the body took.
+    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    return same(now.mass, taken_.mass) && same(now.drag, taken_.drag) && same(now.angularDrag, taken_.angularDrag) &&
+           same(now.sleepThreshold, taken_.sleepThreshold) && now.useGravity == taken_.useGravity &&
+           now.isKinematic == taken_.isKinematic && now.constraints == taken_.constraints &&
+           now.collisionDetectionMode == taken_.collisionDetectionMode;
+}
+
 Rigidbody::~Rigidbody() {
     if (physics_) physics_->sync_->RemoveBody(*this);
 }
@@ -55,21 +70,25 @@ void Rigidbody::SetMass(float value) {
         if (previous > 0) inertia_ *= mass / previous;
         ApplyMaterial();
     }
+    taken_.mass = mass;
 }
 
 void Rigidbody::SetDrag(float value) {
     drag = std::max(value, 0.0f);
     if (body_) ApplyMaterial();
+    taken_.drag = drag;
 }
 
 void Rigidbody::SetAngularDrag(float value) {
     angularDrag = std::max(value, 0.0f);
     if (body_) ApplyMaterial();
+    taken_.angularDrag = angularDrag;
 }
 
 void Rigidbody::SetUseGravity(bool value) {
     useGravity = value;
     if (body_) ApplyMaterial();
+    taken_.useGravity = useGravity;
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
@@ -80,21 +99,25 @@ void Rigidbody::SetIsKinematic(bool value) {
     }
     isKinematic = value;
     MarkDirty();
+    taken_.isKinematic = isKinematic;
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     constraints = value;
     if (body_) ApplyMaterial();
+    taken_.constraints = constraints;
 }
 
 void Rigidbody::SetCollisionDetectionMode(engine::CollisionDetectionMode mode) {
     collisionDetectionMode = mode;
     if (body_) ApplyMaterial();
+    taken_.collisionDetectionMode = collisionDetectionMode;
 }
 
 void Rigidbody::SetSleepThreshold(float value) {
     sleepThreshold = value;
     if (body_) ApplyMaterial();
+    taken_.sleepThreshold = sleepThreshold;
 }
 
 void Rigidbody::ApplyMaterial() {
@@ -256,7 +279,10 @@ bool Rigidbody::IsSleeping() const {
     return inBullet_ && !isKinematic && body_->getActivationState() == ISLAND_SLEEPING;
 }
 
-void Rigidbody::OnEnable() { world().Service<PhysicsWorld>().sync_->AddBody(*this); }
+void Rigidbody::OnEnable() {
+    TakeDeclared();
+    world().Service<PhysicsWorld>().sync_->AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (physics_) physics_->sync_->RemoveBody(*this);

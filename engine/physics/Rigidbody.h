@@ -102,6 +102,17 @@ private:
     friend class TriggerTracker;
 
     bool Simulated() const { return inBullet_; }
+    // The declared fields as the body last took them: when it was enabled, or through a setter. Any
+    // difference is a field written directly at run time, which the body would pick up only by chance.
+    struct Declared {
+        float mass, drag, angularDrag, sleepThreshold;
+        bool useGravity, isKinematic;
+        RigidbodyConstraints constraints;
+        engine::CollisionDetectionMode collisionDetectionMode;
+    };
+    Declared DeclaredNow() const;
+    void TakeDeclared() { taken_ = DeclaredNow(); }
+    bool DeclaredAsTaken() const;
     void MarkDirty();
     // Applies mass, damping, gravity, factors and sleeping to the Bullet body.
     void ApplyMaterial();
@@ -133,6 +144,7 @@ private:
     btVector3 preVelocity_{0, 0, 0};                   // linear velocity before the current substep
     btTransform substepStart_ = btTransform::getIdentity();
     bool sleepRequested_ = false;
+    Declared taken_{};
 };
 
 }  // namespace engine

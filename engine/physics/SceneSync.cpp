@@ -1,6 +1,7 @@
 #include "engine/physics/SceneSync.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -397,6 +398,11 @@ void PhysicsWorld::SceneSync::MaybeReset() {
 
 void PhysicsWorld::SceneSync::Sync() {
     if (physics_.step_->Stepping()) return;
+#ifndef NDEBUG
+    for (const Rigidbody* b : physics_.bodies_) {
+        assert(b->DeclaredAsTaken() && "Rigidbody field written after enabling: use its setter (SetMass, ...)");
+    }
+#endif
     MaybeReset();
     // Every step: layer, trigger, scale, parenting and static pose changes.
     SyncColliders();

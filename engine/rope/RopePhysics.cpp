@@ -82,7 +82,18 @@ glm::vec3 RopePhysics::AxisVector() const {
 
 void RopePhysics::ClearLinks() {
     for (const Ref<GameObject>& link : links) {
-        if (GameObject* go = link.Get()) world().DestroyImmediate(*go);
+        GameObject* go = link.Get();
+        if (!go) continue;
+        if (world().CanDestroyImmediately(*go)) {
+            world().DestroyImmediate(*go);
+            continue;
+        }
+        // A rebuild during a frame may run under a hook of the very link it replaces: the old link leaves
+        // the simulation and the rope at once, so the new links take its place and name, and is deleted
+        // at the end of the frame.
+        go->SetActive(false);
+        go->transform().SetParent(nullptr);
+        world().Destroy(*go);
     }
     links.clear();
 }

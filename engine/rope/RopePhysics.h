@@ -55,7 +55,8 @@ public:
     static int LinkCountFor(float length, float linksPerUnit);
 
     // Replaces any links there are with new ones; logs an error and leaves none when the start or end
-    // object is missing or the two coincide.
+    // object is missing or the two coincide. The old links are deleted at once in a loader or between
+    // frames; during a frame they leave the rope and the simulation at once and are deleted at its end.
     void Regenerate();
     const std::vector<Ref<GameObject>>& Links() const { return links; }
     int LinkCount() const { return static_cast<int>(links.size()); }

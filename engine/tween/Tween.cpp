@@ -130,12 +130,12 @@ Sequence& Sequence::Insert(float time, Tween tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    if (auto* r = system_ ? system_->Find(id_) : nullptr) r->duration += std::max(seconds, 0.0f);
+    if (auto* r = system_ ? system_->Building(id_) : nullptr) r->duration += std::max(seconds, 0.0f);
     return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-    if (auto* r = system_ ? system_->Find(id_) : nullptr) {
+    if (auto* r = system_ ? system_->Building(id_) : nullptr) {
         const float shift = std::max(seconds, 0.0f);
         for (auto& item : r->items) item.at += shift;
         r->lastItemStart += shift;

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenSystem.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -249,8 +250,16 @@ Sequence TweenSystem::NewSequence() {
     return {this, id};
 }
 
-void TweenSystem::AddToSequence(TweenId sequence, float at, TweenId tween, std::function<void()> callback) {
+TweenSystem::Record* TweenSystem::Building(TweenId sequence) {
     Record* seq = Find(sequence);
+    // Adding to a finished or killed one does nothing, as every call on an old handle.
+    assert((!seq || seq->killed || seq->completed || seq->madeInFrame == world_.GetTime().FrameCount()) &&
+           "sequence added to after its first frame: add all in the frame it is made, or make a new one");
+    return seq;
+}
+
+void TweenSystem::AddToSequence(TweenId sequence, float at, TweenId tween, std::function<void()> callback) {
+    Record* seq = Building(sequence);
     if (!seq || !seq->isSequence || seq->killed) return;
     SequenceItem item;
     item.at = std::max(at, 0.0f);

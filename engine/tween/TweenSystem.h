@@ -97,6 +97,8 @@ private:
     void CompleteRecord(Record& r, bool withCallbacks);
     void Call(const std::function<void()>& callback);
     void AddToSequence(TweenId sequence, float at, TweenId tween, std::function<void()> callback);
+    // The sequence to add to, or nullptr; debug builds assert that it is added to in the frame it was made.
+    Record* Building(TweenId sequence);
 
     World& world_;
     int phaseKey_ = 0;

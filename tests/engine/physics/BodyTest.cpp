@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -8,6 +9,63 @@ namespace engine::test {
 namespace {
 
 using BodyTest = PhysicsFixture;
+
+// The body takes its declared fields when it is enabled and through its setters; a field written directly
+// afterwards would reach Bullet only when something else happens to rebuild the body. Every field is its
+// own row; where asserts are off the write is simply missed, which is harmless here.
+TEST_F(BodyTest, AFieldWrittenAfterEnablingNamesTheSetter) {
+    struct Case {
+        const char* field;
+        std::function<void(Rigidbody&)> write;
+    };
+    const Case cases[] = {
+        {"mass", [](Rigidbody& rb) { rb.mass = 3; }},
+        {"drag", [](Rigidbody& rb) { rb.drag = 1; }},
+        {"angularDrag", [](Rigidbody& rb) { rb.angularDrag = 1; }},
+        {"sleepThreshold", [](Rigidbody& rb) { rb.sleepThreshold = 0; }},
+        {"useGravity", [](Rigidbody& rb) { rb.useGravity = false; }},
+        {"isKinematic", [](Rigidbody& rb) { rb.isKinematic = true; }},
+        {"constraints", [](Rigidbody& rb) { rb.constraints = RigidbodyConstraints::FreezeRotation; }},
+        {"collisionDetectionMode",
+         [](Rigidbody& rb) { rb.collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic; }},
+    };
+    GameObject& ball = Object("Ball", {0, 0, 0});
+    Rigidbody& rb = Body(ball);
+    Sphere(ball, 0.1f);
+    Frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_DEBUG_DEATH(
+            {
+                c.write(rb);
+                Frames(1);
+            },
+            "use its setter");
+    }
+}
+
+TEST_F(BodyTest, FieldsWrittenBeforeEnablingOrThroughSettersAreTaken) {
+    GameObject& ball = Object("Ball", {0, 0, 0});
+    Rigidbody* rb = nullptr;
+    {
+        World::ConstructionScope scope(world);
+        rb = &Body(ball);
+        rb->mass = 3;
+        rb->isKinematic = true;
+        Sphere(ball, 0.1f);
+    }
+    Frames(1);
+    rb->SetMass(2);
+    rb->SetIsKinematic(false);
+    rb->SetUseGravity(false);
+    rb->SetEnabled(false);
+    rb->drag = 1;
+    rb->SetEnabled(true);
+    Frames(2);
+    EXPECT_FLOAT_EQ(rb->Mass(), 2);
+    EXPECT_FLOAT_EQ(rb->Drag(), 1);
+    EXPECT_FALSE(rb->IsKinematic());
+}
 
 TEST_F(BodyTest, FallsAlongTheDiscreteBallisticPath) {
     GameObject& ball = Object("Ball", {0, 10, 0});

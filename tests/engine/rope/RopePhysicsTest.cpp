@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -133,6 +135,42 @@ TEST_F(RopeTest, RegeneratingReplacesTheLinks) {
     EXPECT_FALSE(old);
     EXPECT_EQ(rope.LinkCount(), 5);
     EXPECT_EQ(rope.transform().ChildCount(), 5u);
+}
+
+// A component that runs `act` once, from its Update.
+class OnUpdate : public Component {
+    ENGINE_TYPE(OnUpdate, Component)
+public:
+    std::function<void()> act;
+    void Update() override {
+        if (auto once = std::exchange(act, nullptr)) once();
+    }
+};
+ENGINE_DEFINE_TYPE(OnUpdate)
+
+// During a frame a hook of an old link may be running, so the old links are not deleted under it: they
+// leave the rope and the simulation at once and are deleted at the end of the frame.
+TEST_F(RopeTest, RegeneratingDuringAFrameRetiresTheOldLinksAtItsEnd) {
+    GameObject& a = Object("A", {0, 3, 0});
+    GameObject& b = Object("B", {0, 2, 0});
+    RopePhysics& rope = Rope(a, b);
+    const Ref<GameObject> old = rope.Links()[0];
+    Frames(1);
+    ASSERT_EQ(physics.SimulatedBodyCount(), 12u);  // ten links and the two kinematic ends
+    Object("Host", {0, 0, 0}).AddComponent<OnUpdate>().act = [&] {
+        rope.linksPerUnit = 5;
+        rope.Regenerate();
+        EXPECT_TRUE(old);
+        EXPECT_FALSE(old->ActiveInHierarchy());
+        EXPECT_EQ(rope.transform().ChildCount(), 5u);
+        EXPECT_EQ(rope.transform().GetChild(0).gameObject().Name(), "Link 0");
+        EXPECT_EQ(&rope.transform().GetChild(0).gameObject(), rope.Links()[0].Get());
+    };
+    Frames(1);
+    EXPECT_FALSE(old);
+    Frames(1);
+    EXPECT_EQ(physics.SimulatedBodyCount(), 7u);
+    EXPECT_LT(rope.WorstJointGap(), 1e-3f);
 }
 
 TEST_F(RopeTest, MissingEndIsReportedAndBuildsNothing) {

@@ -127,5 +127,19 @@ TEST_F(TweenSequences, RejectsWhatCannotBePlaced) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
 }
 
+// A sequence starts counting in the frame it is made; what is added later would land at a time it has
+// already passed. Where asserts are off the late additions are made, which is harmless here.
+TEST_F(TweenSequences, AddingToASequenceAfterItsFrameNamesTheFix) {
+    Sequence s = Tweens::NewSequence(world);
+    s.Append(Tweens::LocalMoveX(t, 1.0f, 0.2f));
+    Frames(1);
+    EXPECT_DEBUG_DEATH(s.Append(Tweens::LocalMoveY(t, 1.0f, 0.2f)), "add all in the frame it is made");
+    EXPECT_DEBUG_DEATH(s.AppendInterval(0.1f), "or make a new one");
+    // An old handle stays a safe no-op, as everywhere.
+    s.Kill();
+    Frames(1);
+    s.Append(Tweens::LocalMoveY(t, 1.0f, 0.2f));
+}
+
 }  // namespace
 }  // namespace engine::test
