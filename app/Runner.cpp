@@ -11,11 +11,13 @@
 #include "app/ScreenMapping.h"
 #include "app/ScriptPlayer.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetFile.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -105,6 +107,7 @@ bool Runner::Init() {
     if (!LoadScript()) return Fail("the run does not start: the script is broken");
     ConnectAdStandIn();
     if (!ApplyLevelOverride()) return Fail("the run does not start: the level cannot be played");
+    if (!CheckPhysicsSettings()) return Fail("the run does not start: the physics settings are broken");
 
     InstallSceneLoader();
     if (!world_->LoadSceneNow(0)) return false;
@@ -148,6 +151,24 @@ bool Runner::ApplyLevelOverride() {
     }
     game::LevelManager::SetLevelOverride(path);
     return true;
+}
+
+// The physics world reads its settings when the first scene needs it and falls back on built-in ones, a
+// different game; so a broken file stops the run here, with its faults. An asset folder without the file
+// has nothing to check.
+bool Runner::CheckPhysicsSettings() {
+    const std::filesystem::path file = engine::PhysicsSettings::DefaultFile();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
+    std::vector<std::string> errors;
+    std::string problem;
+    if (const auto text = engine::ReadFileText(file, engine::kMaxAssetFileBytes, problem)) {
+        if (engine::PhysicsSettings::Parse(*text, file.string(), errors)) return true;
+    } else {
+        errors.push_back(engine::ErrorLine(file.string(), "", problem));
+    }
+    for (const std::string& e : errors) engine::Log::Error("{}", e);
+    return false;
 }
 
 // The scene loader of engine::InstallSceneLoader, and a scene that cannot be built ends the run: the game
@@ -303,7 +324,9 @@ void Runner::WriteReport() {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::trunc);
-    out << Report().dump(2) << '\n';
+    // Log lines quote paths and file contents, which need not be UTF-8: such bytes become U+FFFD rather
+    // than an exception that would end the process before the report is written.
+    out << Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
         engine::Log::Error("{}: cannot write the report", file.string());

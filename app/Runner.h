@@ -46,9 +46,9 @@ public:
     Runner& operator=(const Runner&) = delete;
 
     // Sets up the run and builds the init scene (build index 0), which loads the game scene. False when the
-    // run cannot start (a broken script, a --level that is no level, a scene that fails to load); the
-    // reasons are logged and ExitCode() is 1. Shutdown() is safe either way. A scene that fails to load
-    // later ends the run the same way: Finished() turns true and ExitCode() is 1.
+    // run cannot start (a broken script, a --level that is no level, broken physics settings, a scene that
+    // fails to load); the reasons are logged and ExitCode() is 1. Shutdown() is safe either way. A scene
+    // that fails to load later ends the run the same way: Finished() turns true and ExitCode() is 1.
     bool Init();
     // One frame of `realDeltaSeconds`: the script's events that fall in it, then World::Tick.
     void Frame(float realDeltaSeconds);
@@ -99,6 +99,7 @@ private:
     void StopCollecting();
     bool LoadScript();
     bool ApplyLevelOverride();
+    bool CheckPhysicsSettings();
     void InstallSceneLoader();
     void ConnectAdStandIn();
     // The drag hook's default: the main camera, or the default view while the scene has none.

@@ -45,14 +45,59 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // Another process in the middle of a save holds the write lock for milliseconds; wait rather than give up.
 constexpr int kBusyTimeoutMs = 2000;
 
+// Whether a failure lies in the file's contents rather than around it. Only what the system or another
+// process causes (no access, no space, a lock, memory) leaves the file where it is: everything else (damage,
+// "unsupported file format", a schema SQLite cannot parse) would fail the same way at every launch, and no
+// progress would ever be saved again.
 bool IsDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    switch (code & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// SQLite's messages quote the file's own bytes (a damaged schema, a key), which need not be UTF-8; the lines
+// go into JSON reports, so each byte that is not part of a UTF-8 sequence becomes '?'.
+std::string Utf8Only(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+        bool valid = length > 0 && i + length <= s.size();
+        for (size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
+        if (valid && length > 1) {
+            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+            uint32_t code = lead & (0xffu >> (length + 1));
+            for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3fu);
+            static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = code >= kSmallest[length] && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+        }
+        if (valid) {
+            out.append(s.substr(i, length));
+            i += length;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
 }
 
 // The connection's last error, with the operating system's reason when the error came from a system call.
 std::string Describe(sqlite3* db) {
-    std::string text = sqlite3_errmsg(db);
+    std::string text = Utf8Only(sqlite3_errmsg(db));
     const int primary = sqlite3_extended_errcode(db) & 0xff;
     const bool fromSystem = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL ||
                             primary == SQLITE_PERM || primary == SQLITE_READONLY;
@@ -139,7 +184,7 @@ int LoadRows(sqlite3_stmt* select, ValueMap& values, size_t& skippedCount, std::
         }
         if (skippedCount++ == 0) {
             firstSkipped = keyType == SQLITE_TEXT
-                               ? fmt::format("key \"{}\" holds {}", key, TypeName(valueType))
+                               ? fmt::format("key \"{}\" holds {}", Utf8Only(key), TypeName(valueType))
                                : fmt::format("a key of {}", TypeName(keyType));
         }
     }
@@ -322,7 +367,7 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& problem) {
     std::string check;
     if ((rc = QueryText(raw, kQuickCheck, check)) != SQLITE_OK) return failure(rc);
     if (check != "ok") {
-        problem = "integrity check failed: " + check;
+        problem = "integrity check failed: " + Utf8Only(check);
         return OpenOutcome::NotAStore;
     }
     std::vector<std::string> tables;
@@ -348,7 +393,7 @@ KeyValueStore::OpenOutcome KeyValueStore::TryOpen(std::string& problem) {
         for (const Prepared* p : {&select, &upsert}) {
             if (p->code == SQLITE_OK) continue;
             if ((p->code & 0xff) != SQLITE_ERROR) return failure(p->code);
-            problem = fmt::format("its kv table has the wrong shape: {}", sqlite3_errmsg(raw));
+            problem = fmt::format("its kv table has the wrong shape: {}", Utf8Only(sqlite3_errmsg(raw)));
             return OpenOutcome::NotAStore;
         }
         return std::nullopt;

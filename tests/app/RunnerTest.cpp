@@ -279,6 +279,22 @@ TEST_F(RunnerTest, ASceneThatFailsToLoadDuringTheRunEndsItWithExitOne) {
     EXPECT_TRUE(log.Contains("the run ends: scene scenes/game.json (build index 1) could not be built"));
 }
 
+TEST_F(RunnerTest, BrokenPhysicsSettingsStopTheRunInsteadOfPlayingWithOthers) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"substeps": 0})", "physics.json: /substeps"},
+        {R"({"gravity": [0, -9.81, 0],)", "physics.json"},
+    };
+    for (const auto& [text, fault] : cases) {
+        SCOPED_TRACE(text);
+        engine::Paths::SetAssetDir(FixtureAssetsWith(dir_ / "assets", {{"physics.json", text}}));
+        engine::LogCapture log;
+        Runner runner(Headless(0.1));
+        EXPECT_EQ(runner.RunHeadless(), 1);
+        EXPECT_EQ(runner.Frames(), 0u);
+        EXPECT_TRUE(log.Contains(fault)) << fault;
+    }
+}
+
 TEST_F(RunnerTest, ProgressThatCannotBeSavedFailsTheRun) {
     std::filesystem::create_directories(dir_);
     std::filesystem::create_symlink(dir_ / Runner::kStoreFileName, dir_ / Runner::kStoreFileName);
@@ -286,6 +302,22 @@ TEST_F(RunnerTest, ProgressThatCannotBeSavedFailsTheRun) {
     Runner runner(Headless(0.1));
     EXPECT_EQ(runner.RunHeadless(), 1) << "the pause wrote a value that was never saved";
     EXPECT_TRUE(log.Contains("cannot be saved"));
+}
+
+// Paths and file contents quoted in log lines need not be UTF-8; the report holds them all the same.
+TEST_F(RunnerTest, TheReportIsWrittenWhateverBytesTheLogQuotes) {
+    engine::LogCapture log;
+    RunOptions o = Headless(0.1);
+    o.script = dir_ / "script-\xff\xfe.json";
+    o.report = dir_ / "report.json";
+    Runner runner(o);
+    EXPECT_FALSE(runner.Init());
+    EXPECT_EQ(runner.Shutdown(), 1);
+    std::ifstream in(*o.report);
+    const nlohmann::json written = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_NE(written["events"].dump().find("script-\xef\xbf\xbd\xef\xbf\xbd.json: cannot be read"), std::string::npos)
+        << "each byte that is not UTF-8 reads as U+FFFD";
 }
 
 TEST_F(RunnerTest, TapClicksTheInterfaceElementOfThatName) {

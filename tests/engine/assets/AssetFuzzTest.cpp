@@ -5,7 +5,6 @@
 
 #include "engine/assets/AssetCheck.h"
 #include "engine/assets/AssetFixture.h"
-#include "engine/assets/AssetMutator.h"
 #include "engine/assets/LoadHarness.h"
 
 namespace asset_test {
@@ -32,7 +31,7 @@ TEST_F(AssetFuzzTest, MutatedFilesNeverBreakTheLoader) {
     const std::vector<FixtureFile> fixtures = ReadFuzzFixtures();
     std::vector<std::string> corpus;
     for (const FixtureFile& f : fixtures) corpus.push_back(f.text);
-    AssetMutator mutator(kSeed, corpus);
+    fuzz::JsonMutator mutator(kSeed, corpus, AssetVocabulary());
 
     for (int i = 0; i < kMutations; ++i) {
         // One file damaged at a time; the others as they were, so references into it are exercised.

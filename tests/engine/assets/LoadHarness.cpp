@@ -35,6 +35,29 @@ std::vector<FixtureFile> ReadFuzzFixtures() {
     return files;
 }
 
+fuzz::JsonVocabulary AssetVocabulary() {
+    fuzz::JsonVocabulary v;
+    v.tokens = {"\"objects\"", "\"root\"", "\"template\"", "\"templates/pair.json\"", "\"templates/figure.json\"",
+                "\"scenes/level.json\"", "\"data/settings.json\"", "\"asset\"", "\"id\"", "\"anchor\"",
+                "\"component\"", "\"fields\"", "\"children\"", "\"type\"", "\"Probe\""};
+    v.keys = {"name",  "id",    "layer", "active", "position",  "rotation", "scale", "components", "children",
+              "template", "fields", "type", "enabled", "objects", "root", "asset", "component", "other", "chain",
+              "target", "next",  "prefab", "", "a/b", "~"};
+    v.values = {"anchor",
+                "templates/pair.json",
+                {{"template", "templates/pair.json"}},
+                {{"template", "templates/figure.json"}, {"component", "Marker"}},
+                {{"asset", "data/settings.json"}},
+                {{"asset", "data/more.json"}},
+                {{"id", "hand"}, {"component", "Probe"}},
+                {{"template", "scenes/level.json"}},
+                {{"id", "root"}},
+                nlohmann::json::array({"anchor", "tip", "rope", "a", "b"}),
+                nlohmann::json(5000, "tip"),
+                {1, 2, 3}};
+    return v;
+}
+
 std::vector<std::string> LoadEverything(const std::filesystem::path& dir, bool runAssetCheck) {
     std::vector<std::string> broken;
     const size_t objectsBefore = engine::ObjectTable::LiveCount();

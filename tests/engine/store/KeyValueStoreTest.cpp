@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -385,6 +386,7 @@ TEST_P(BrokenStoreFileTest, IsMovedAsideAndTheStoreStartsFresh) {
         EXPECT_THAT(errors[0], HasSubstr(file_.string()));
         EXPECT_THAT(errors[0], HasSubstr(GetParam().problem));
         EXPECT_THAT(errors[0], HasSubstr(asides[0].string()));
+        EXPECT_NO_THROW((void)nlohmann::json(errors[0]).dump()) << "a line that a JSON report cannot hold";
 
         store->SetInt("Level", 2);
         EXPECT_TRUE(store->Save());
@@ -433,6 +435,26 @@ INSTANTIATE_TEST_SUITE_P(
                                          f, "CREATE TABLE kv (name TEXT PRIMARY KEY, amount INTEGER);");
                                  },
                                  "wrong shape"},
+                      BrokenFile{"SchemaQuotingBytesThatAreNotUtf8",
+                                 [](const fs::path& f) {
+                                     WriteDatabase(f,
+                                                   "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL,"
+                                                   " value INTEGER NOT NULL) STRICT, WITHOUT ROWID;");
+                                     std::string bytes = ReadBytes(f);
+                                     const size_t at = bytes.find("value INTEGER");
+                                     ASSERT_NE(at, std::string::npos);
+                                     bytes[at + 10] = '\xcc';
+                                     WriteBytes(f, bytes);
+                                 },
+                                 "malformed database schema"},
+                      BrokenFile{"FileFormatOfALaterVersion",
+                                 [](const fs::path& f) {
+                                     KeyValueStore::Open(f)->SetInt("Level", 3);
+                                     std::string bytes = ReadBytes(f);
+                                     bytes[47] = 5;  // the schema format number, 1 to 4 so far
+                                     WriteBytes(f, bytes);
+                                 },
+                                 "unsupported file format"},
                       BrokenFile{"ViewNamedKv",
                                  [](const fs::path& f) {
                                      WriteDatabase(f,
