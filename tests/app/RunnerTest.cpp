@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -64,7 +66,8 @@ protected:
         engine::TypeRegistry::Register<ClickProbe>();
         engine::Paths::SetAssetDir(std::filesystem::path(ROPESHOT_TEST_DATA_DIR) / "app/assets");
         dir_ = std::filesystem::path(testing::TempDir()) /
-               ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
     }
     void TearDown() override { engine::Paths::SetAssetDir(ROPESHOT_ASSET_DIR); }

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,7 +164,7 @@ TEST(Script, TextAfterANulByteIsNotIgnored) {
 
 // Only a regular file of bounded size is read: a device or a FIFO could block or never end.
 TEST(Script, WhatIsNotAFileOfBoundedSizeIsRefusedWithoutReading) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "script-files";
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("script-files-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
