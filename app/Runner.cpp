@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WindowMode.h"
 #include "engine/services/AdMediationStandIn.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
@@ -257,6 +258,7 @@ void Runner::Frame(float realDeltaSeconds) {
 
 bool Runner::Finished() const {
     if (stopRequested_ || gStopSignal != 0 || !initialised_ || shutDown_ || exitCode_ != 0) return true;
+    if (const auto* window = world_->FindService<engine::WindowMode>(); window && window->QuitRequested()) return true;
     if (options_.seconds) return Clock() + kClockSlack >= *options_.seconds;
     return options_.headless && script_ && script_->Finished();
 }

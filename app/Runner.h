@@ -52,7 +52,8 @@ public:
     bool Init();
     // One frame of `realDeltaSeconds`: the script's events that fall in it, then World::Tick.
     void Frame(float realDeltaSeconds);
-    // --seconds reached, the script played out in a headless run without --seconds, or a stop was asked for.
+    // --seconds reached, the script played out in a headless run without --seconds, or a stop was asked for
+    // (here, by a signal, or by the game: WindowMode::RequestQuit).
     bool Finished() const;
     void RequestStop() { stopRequested_ = true; }
     // Async-signal-safe: asks whichever runner is running to stop after its current frame.

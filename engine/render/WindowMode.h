@@ -8,9 +8,10 @@ namespace engine {
 
 class World;
 
-// Whether the game fills the screen, as game code reads and changes it (a settings switch); a world service
-// (WindowMode::Of(world)). The windowed loop attaches its window; headless the flag is only kept. OnChanged
-// is raised after every change, whoever made it: game code, or the player's F11 on the window.
+// The game's window as game code sees it; a world service (WindowMode::Of(world)). Whether it fills the
+// screen (a settings switch): the windowed loop attaches its window, headless the flag is only kept, and
+// OnChanged is raised after every change, whoever made it: game code, or the player's F11 on the window. And
+// the game's own way out (Quit in a menu): the run ends after the frame, in a window or headless.
 class WindowMode {
 public:
     explicit WindowMode(World& world);
@@ -34,10 +35,14 @@ public:
 
     Event<bool> OnChanged;
 
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
 private:
     std::function<void(bool)> apply_;
     bool fullscreen_ = false;
     bool chosenForTheRun_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "game/app/AppAnalyticsInstaller.h"
 #include "game/app/AppContainer.h"
 #include "game/app/AppStartup.h"
+#include "game/app/GameSettingsInstaller.h"
 #include "game/app/GameStatsInstaller.h"
 #include "game/app/InitializationControll.h"
 #include "game/app/MonoInstaller.h"
@@ -29,6 +30,7 @@ void RegisterAppTypes() {
     TypeRegistry::Register<SocialSdkInstaller>();
     TypeRegistry::Register<AppAnalyticsInstaller>();
     TypeRegistry::Register<GameStatsInstaller>();
+    TypeRegistry::Register<GameSettingsInstaller>();
 }
 
 }  // namespace game

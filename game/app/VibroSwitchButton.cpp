@@ -41,7 +41,8 @@ void VibroSwitchButton::OnPointerDown(const engine::PointerEventData&) {
     engine::Prefs::Save();
     UpdateView();
     engine::Tweens::Kill(transform());
-    engine::Tweens::Scale(transform(), 1.0f, kPopSeconds).From(kPressedScale);
+    // Unscaled: the switch is also on the settings screen over the paused game.
+    engine::Tweens::Scale(transform(), 1.0f, kPopSeconds).From(kPressedScale).SetUnscaled();
     if (VibroSettings::VibroEnabled()) VibroSettings::PlayHaptic(engine::HapticPattern::Success);
 }
 

@@ -59,6 +59,8 @@ public:
     void PrepareGame();
     // Enters Game; bound to the input's OnPlayerReady.
     void GameStarted();
+    // The level again from its start, in play only: the game screen's restart button and the pause menu's.
+    void Restart();
 
     // A second manager removes its whole object.
     void Awake() override;
@@ -71,7 +73,6 @@ private:
     void LevelCompleted();
     void LevelLosing();
     void LevelTransition(bool value);
-    void Restart();
     void ShopButton_OnClick();
     void CloseButton_OnClick();
     void NextLevelButton_OnClick();

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/base/GamePause.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -89,6 +90,7 @@ bool InputHandler::IsPointerOverUI() const {
 bool InputHandler::InputIsLive() const {
     const GameManager* manager = GameManager::Instance();
     if (!manager) return false;
+    if (GamePause::Of(world()).Paused()) return false;
     const GameState state = manager->CurrentGameState();
     return state == GameState::Main || (state == GameState::Game && !manager->AwaitingTransition());
 }
@@ -104,7 +106,8 @@ void InputHandler::WithdrawAim() {
 }
 
 void InputHandler::Update() {
-    if (IsPointerOverUI()) return;
+    // Paused first: the pause menu covers the screen, and an aim held when it opened is let go.
+    if (!GamePause::Of(world()).Paused() && IsPointerOverUI()) return;
     if (!InputIsLive()) {
         WithdrawAim();
         return;

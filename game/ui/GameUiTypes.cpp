@@ -7,12 +7,17 @@
 #include "game/ui/CanvasGroupBased.h"
 #include "game/ui/CompleteScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/KeyboardFocus.h"
 #include "game/ui/LosingScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/PageArea.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/PrepareGameButton.h"
 #include "game/ui/SceneUI.h"
+#include "game/ui/SettingsScreen.h"
+#include "game/ui/Slider.h"
 #include "game/ui/ThemeTint.h"
+#include "game/ui/ToggleSwitch.h"
 #include "game/ui/TutorialHand.h"
 #include "game/ui/TutorialSwitcher.h"
 #include "game/ui/TutorialViewer.h"
@@ -27,12 +32,17 @@ void RegisterGameUiTypes() {
     TypeRegistry::Register<CanvasGroupBased>();
     TypeRegistry::Register<CompleteScreen>();
     TypeRegistry::Register<GameScreen>();
+    TypeRegistry::Register<KeyboardFocus>();
     TypeRegistry::Register<LosingScreen>();
     TypeRegistry::Register<MainScreen>();
     TypeRegistry::Register<PageArea>();
+    TypeRegistry::Register<PauseMenu>();
     TypeRegistry::Register<PrepareGameButton>();
     TypeRegistry::Register<SceneUI>();
+    TypeRegistry::Register<SettingsScreen>();
+    TypeRegistry::Register<Slider>();
     TypeRegistry::Register<ThemeTint>();
+    TypeRegistry::Register<ToggleSwitch>();
     TypeRegistry::Register<TutorialHand>();
     TypeRegistry::Register<TutorialSwitcher>();
     TypeRegistry::Register<TutorialViewer>();

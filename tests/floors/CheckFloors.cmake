@@ -20,6 +20,7 @@ set(EXCEPTIONS
     "ui game/props/ColorSet.h"
     "ui game/meta/ChestScreen.h"
     "ui game/meta/ShopWindow.h"
+    "ui game/app/GameSettings.h"
     "meta game/ui/CanvasGroupBased.h"
     "meta game/ui/Button.h"
     "ads_analytics game/app/AppAnalyticsInstaller.h")
