@@ -11,8 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Runner.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/base/Constants.h"
 #include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/gameplay/Hostage.h"
 
 namespace ropeshot::tools {
 namespace {
@@ -27,6 +33,32 @@ nlohmann::json Point(glm::vec2 p) { return nlohmann::json::array({Round3(p.x), R
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::trunc);
     out << text;
+}
+
+const engine::GameObject* LiveLevel() {
+    const game::LevelManager* levels = game::LevelManager::Instance();
+    const game::Level* level = levels ? levels->CurrentLevelContainer() : nullptr;
+    return level ? &level->gameObject() : nullptr;
+}
+
+// Hostages whose every rope is cut and that are still in play (a saved one loses its Hostage at once).
+int FreedHostages() {
+    const engine::GameObject* level = LiveLevel();
+    if (!level) return 0;
+    int freed = 0;
+    for (const game::Hostage* hostage : level->GetComponentsInChildren<game::Hostage>()) {
+        if (hostage->UsedRopes().empty()) ++freed;
+    }
+    return freed;
+}
+
+bool ProjectileInFlight() {
+    const engine::GameObject* level = LiveLevel();
+    if (!level) return false;
+    for (const engine::Rigidbody* body : level->GetComponentsInChildren<engine::Rigidbody>()) {
+        if (body->gameObject().Layer() == game::Constants::GameConst::LAYER_AMMUNATION_ID) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -108,14 +140,22 @@ Outcome RunTrial(const TrialSetup& setup, const std::vector<Shot>& shots, int cu
             const game::GameManager* manager = game::GameManager::Instance();
             const game::GameState state = manager ? manager->CurrentGameState() : game::GameState::Main;
             if (state == game::GameState::Complete || state == game::GameState::Losing) break;
+            // A frame after the release the projectile exists; from then on a throw that neither flies nor
+            // freed anyone has done all it will.
+            if (setup.judgeThrow && runner.Clock() >= lastEnd + 2.0 * static_cast<double>(kFrame) && !ProjectileInFlight() &&
+                FreedHostages() == 0) {
+                break;
+            }
             if (!checkedQuiet && runner.Clock() >= lastEnd + setup.quietAfter) {
                 checkedQuiet = true;
                 if (OutcomeOfReport(runner.Report(), shots.size()).cuts <= cutsBefore) break;
             }
         }
+        const int freed = setup.judgeThrow ? FreedHostages() : 0;
         const int code = runner.Shutdown();
         outcome = OutcomeOfReport(runner.Report(), shots.size());
         outcome.failed = code != 0;
+        outcome.freed = freed;
     }
     return outcome;
 }
@@ -144,7 +184,8 @@ std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::v
         for (size_t i = static_cast<size_t>(w); i < count; i += static_cast<size_t>(workers)) {
             const Outcome o = RunTrial(setup, candidates[i], cutsBefore.empty() ? -1 : cutsBefore[i], name);
             lines << i << ' ' << o.won << ' ' << o.lost << ' ' << o.failed << ' ' << o.cuts << ' ' << o.saves << ' '
-                  << o.seconds << '\n';
+                  << o.seconds << ' '
+                  << o.freed << '\n';
         }
         WriteFile(setup.scratch / (name + ".txt"), lines.str());
         _exit(0);
@@ -158,7 +199,7 @@ std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::v
         std::ifstream in(setup.scratch / ("w" + std::to_string(w) + ".txt"));
         size_t i = 0;
         Outcome o;
-        while (in >> i >> o.won >> o.lost >> o.failed >> o.cuts >> o.saves >> o.seconds) {
+        while (in >> i >> o.won >> o.lost >> o.failed >> o.cuts >> o.saves >> o.seconds >> o.freed) {
             if (i < count) {
                 outcomes[i] = o;
                 seen[i] = true;

@@ -30,6 +30,10 @@ struct TrialSetup {
     double settle = 4.0;
     // A trial whose last shot has cut nothing this long after its release is given up early.
     double quietAfter = 2.0;
+    // Judging single throws (the sweep): the trial also stops as soon as nothing can happen any more (no
+    // projectile in flight and every hostage still on a rope), and counts the freed hostages still in play
+    // when it ends undecided.
+    bool judgeThrow = false;
 };
 
 struct Outcome {
@@ -39,6 +43,10 @@ struct Outcome {
     int cuts = 0;       // rope cuts (light-impact haptics)
     int saves = 0;      // hostages saved (medium-impact haptics beyond one per shot)
     double seconds = 0;  // game time the trial ran
+    int freed = 0;      // hostages off every rope and still in play when the trial ended (judgeThrow)
+
+    // A throw that freed a hostage and left the level neither won nor lost: only a restart gets out.
+    bool Stuck() const { return !failed && !won && !lost && freed > 0; }
 
     // Higher is closer to the goal: a win (lost and failed trials rank below everything), or with
     // `towardsLoss` a lost hostage (failed and won trials rank below everything).

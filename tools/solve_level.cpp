@@ -2,6 +2,11 @@
 //
 //   ropeshot_solve --level levels/level-03.json --out tests/e2e/levels/level-03.script.json
 //
+// With --sweep it plays every single drag of a grid over each level given instead and reports the throws
+// after which a freed hostage was neither saved nor lost within --settle seconds (soft-locks):
+//
+//   ropeshot_solve --sweep --settle 10 --level $(cd assets && ls levels/*.json)
+//
 // Each trial is a fresh headless install playing the level (--level) with a script of drags. The search
 // runs over the launch direction and drag length on a coarse grid, refines around the trials that came
 // closest (most hostages saved, then most ropes cut, never a lost hostage), and adds further shots after
@@ -165,12 +170,69 @@ std::optional<Candidate> Solve(Search& search) {
     return std::nullopt;
 }
 
+// "1,1.5,2" or ranges "from:to:step" (both ends included), mixed: "1:3:0.2,3.5".
 std::vector<double> ParseList(const std::string& text) {
     std::vector<double> values;
     std::stringstream in(text);
     std::string item;
-    while (std::getline(in, item, ',')) values.push_back(std::stod(item));
+    while (std::getline(in, item, ',')) {
+        std::vector<double> range;
+        std::stringstream parts(item);
+        std::string part;
+        while (std::getline(parts, part, ':')) range.push_back(std::stod(part));
+        if (range.size() == 1) {
+            values.push_back(range[0]);
+        } else if (range.size() == 3 && range[2] > 0 && range[1] >= range[0]) {
+            const int steps = static_cast<int>(std::floor((range[1] - range[0]) / range[2] + 1e-6));
+            for (int i = 0; i <= steps; ++i) values.push_back(Round3(range[0] + i * range[2]));
+        } else {
+            throw std::invalid_argument(item + " is neither a number nor from:to:step");
+        }
+    }
     return values;
+}
+
+// Every single drag of the grid on each level; a throw that frees a hostage must end the level within
+// `settle` seconds of its release. Returns the exit code: 1 when any throw soft-locks a level.
+int Sweep(Search& search, const std::vector<std::string>& levels, const std::vector<double>& angles, double at) {
+    const SearchOptions& o = search.options;
+    search.setup.judgeThrow = true;
+    bool anyStuck = false;
+    for (const std::string& level : levels) {
+        search.setup.level = level;
+        std::vector<Candidate> throws;
+        for (const double angle : angles) {
+            for (const double length : o.lengths) {
+                Candidate c;
+                c.shots.push_back(MakeShot(o, at, angle, length));
+                c.angle = angle;
+                c.length = length;
+                throws.push_back(std::move(c));
+            }
+        }
+        search.Play(throws);
+        int won = 0, lost = 0, waiting = 0, failed = 0;
+        std::vector<const Candidate*> stuck;
+        for (const Candidate& c : throws) {
+            const Outcome& r = c.outcome;
+            if (r.failed) ++failed;
+            else if (r.Stuck()) stuck.push_back(&c);
+            else if (r.won && !r.lost) ++won;
+            else if (r.lost) ++lost;
+            else ++waiting;
+        }
+        std::cout << level << ": " << throws.size() << " throws: " << won << " won, " << lost << " lost, " << waiting
+                  << " left the level waiting for another throw, " << stuck.size() << " stuck, " << failed
+                  << " failed" << std::endl;
+        for (const Candidate* c : stuck) {
+            const Shot& s = c->shots.front();
+            std::cout << "  stuck: angle " << c->angle << ", length " << c->length << ", " << c->outcome.freed
+                      << " freed hostage(s) in play after " << c->outcome.seconds << " s: "
+                      << ropeshot::tools::ScriptJson({s})["events"][0].dump() << std::endl;
+        }
+        anyStuck = anyStuck || !stuck.empty() || failed > 0;
+    }
+    return anyStuck ? 1 : 0;
 }
 
 }  // namespace
@@ -179,9 +241,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Finds drags that win a Ropeshot level and writes them as an input script"};
     Search search;
     SearchOptions& o = search.options;
-    std::string level, out, verify, from = "0,0", starts = "1", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
+    std::vector<std::string> levels;
+    std::string out, verify, from = "0,0", starts = "1", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
+    std::string angles = "0:356:4";
+    bool sweep = false;
+    std::vector<double> sweepAngles;
     std::string scratch = "/tmp/ropeshot-solve-" + std::to_string(getpid());
-    app.add_option("--level", level, "Level template, as ropeshot --level takes it")->required();
+    app.add_option("--level", levels, "Level template, as ropeshot --level takes it (several with --sweep)")
+        ->required();
     app.add_option("--out", out, "Where the winning script is written");
     app.add_option("--verify", verify, "Only play this script and print its outcome");
     app.add_option("--from", from, "Press point of every drag on the aiming plane, x,y");
@@ -190,7 +257,9 @@ int main(int argc, char** argv) {
     app.add_option("--hold", o.hold, "Seconds each drag is held");
     app.add_option("--shots", o.maxShots, "Most shots to try");
     app.add_option("--angle-step", o.angleStep, "Degrees between launch directions of the coarse grid");
-    app.add_option("--lengths", lengths, "Drag lengths of the coarse grid (at most 3 units count)");
+    app.add_option("--lengths", lengths, "Drag lengths of the coarse grid (at most 3 units count); a:b:step is a range");
+    app.add_flag("--sweep", sweep, "Play every single drag of the grid (--angles, --lengths) and report soft-locks");
+    app.add_option("--angles", angles, "With --sweep: launch directions in degrees, a list or from:to:step");
     app.add_option("--beam", o.beam, "Prefixes kept from one shot to the next");
     app.add_option("--seed", search.setup.seed, "Seed of every trial");
     app.add_option("--settle", search.setup.settle, "Game seconds after the last release before giving up");
@@ -207,12 +276,23 @@ int main(int argc, char** argv) {
         o.starts = ParseList(starts);
         o.gaps = ParseList(gaps);
         o.lengths = ParseList(lengths);
+        sweepAngles = ParseList(angles);
     } catch (const std::exception& e) {
         std::cerr << "bad list: " << e.what() << "\n";
         return 2;
     }
-    search.setup.level = level;
     search.setup.scratch = scratch;
+    if (sweep) {
+        const int code = Sweep(search, levels, sweepAngles, o.starts.front());
+        std::filesystem::remove_all(scratch);
+        return code;
+    }
+    if (levels.size() != 1 && !sweep) {
+        std::cerr << "--level: one level to solve or verify (several only with --sweep)\n";
+        return 2;
+    }
+    const std::string level = levels.front();
+    search.setup.level = level;
 
     if (!verify.empty()) {
         std::ifstream in(verify);
