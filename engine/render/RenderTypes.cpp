@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/CameraFit.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -11,6 +12,7 @@ namespace engine {
 
 void RegisterRenderTypes() {
     TypeRegistry::Register<Camera>();
+    TypeRegistry::Register<CameraFit>();
     TypeRegistry::Register<Light>();
     TypeRegistry::Register<Material>();
     TypeRegistry::Register<MeshFilter>();
