@@ -47,9 +47,19 @@ int FreedHostages() {
     if (!level) return 0;
     int freed = 0;
     for (const game::Hostage* hostage : level->GetComponentsInChildren<game::Hostage>()) {
-        if (hostage->UsedRopes().empty()) ++freed;
+        if (hostage->UsedRopes().empty() && !hostage->Damaged()) ++freed;
     }
     return freed;
+}
+
+int StrandedHostages() {
+    const engine::GameObject* level = LiveLevel();
+    if (!level) return 0;
+    int stranded = 0;
+    for (const game::Hostage* hostage : level->GetComponentsInChildren<game::Hostage>()) {
+        if (hostage->Stranded()) ++stranded;
+    }
+    return stranded;
 }
 
 bool ProjectileInFlight() {
@@ -135,11 +145,15 @@ Outcome RunTrial(const TrialSetup& setup, const std::vector<Shot>& shots, int cu
             return outcome;
         }
         bool checkedQuiet = cutsBefore < 0;
+        int stranded = 0;
         while (!runner.Finished()) {
             runner.Frame(kFrame);
             const game::GameManager* manager = game::GameManager::Instance();
             const game::GameState state = manager ? manager->CurrentGameState() : game::GameState::Main;
-            if (state == game::GameState::Complete || state == game::GameState::Losing) break;
+            if (state == game::GameState::Complete || state == game::GameState::Losing) {
+                stranded = StrandedHostages();
+                break;
+            }
             // A frame after the release the projectile exists; from then on a throw that neither flies nor
             // freed anyone has done all it will.
             if (setup.judgeThrow && runner.Clock() >= lastEnd + 2.0 * static_cast<double>(kFrame) && !ProjectileInFlight() &&
@@ -156,6 +170,7 @@ Outcome RunTrial(const TrialSetup& setup, const std::vector<Shot>& shots, int cu
         outcome = OutcomeOfReport(runner.Report(), shots.size());
         outcome.failed = code != 0;
         outcome.freed = freed;
+        outcome.stranded = stranded;
     }
     return outcome;
 }
@@ -185,7 +200,7 @@ std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::v
             const Outcome o = RunTrial(setup, candidates[i], cutsBefore.empty() ? -1 : cutsBefore[i], name);
             lines << i << ' ' << o.won << ' ' << o.lost << ' ' << o.failed << ' ' << o.cuts << ' ' << o.saves << ' '
                   << o.seconds << ' '
-                  << o.freed << '\n';
+                  << o.freed << ' ' << o.stranded << '\n';
         }
         WriteFile(setup.scratch / (name + ".txt"), lines.str());
         _exit(0);
@@ -199,7 +214,7 @@ std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::v
         std::ifstream in(setup.scratch / ("w" + std::to_string(w) + ".txt"));
         size_t i = 0;
         Outcome o;
-        while (in >> i >> o.won >> o.lost >> o.failed >> o.cuts >> o.saves >> o.seconds >> o.freed) {
+        while (in >> i >> o.won >> o.lost >> o.failed >> o.cuts >> o.saves >> o.seconds >> o.freed >> o.stranded) {
             if (i < count) {
                 outcomes[i] = o;
                 seen[i] = true;

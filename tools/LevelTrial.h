@@ -44,6 +44,7 @@ struct Outcome {
     int saves = 0;      // hostages saved (medium-impact haptics beyond one per shot)
     double seconds = 0;  // game time the trial ran
     int freed = 0;      // hostages off every rope and still in play when the trial ended (judgeThrow)
+    int stranded = 0;   // of the hostages lost, those lost without a hazard (judgeThrow)
 
     // A throw that freed a hostage and left the level neither won nor lost: only a restart gets out.
     bool Stuck() const { return !failed && !won && !lost && freed > 0; }

@@ -194,7 +194,8 @@ std::vector<double> ParseList(const std::string& text) {
 
 // Every single drag of the grid on each level; a throw that frees a hostage must end the level within
 // `settle` seconds of its release. Returns the exit code: 1 when any throw soft-locks a level.
-int Sweep(Search& search, const std::vector<std::string>& levels, const std::vector<double>& angles, double at) {
+int Sweep(Search& search, const std::vector<std::string>& levels, const std::vector<double>& angles, double at,
+          bool listAll) {
     const SearchOptions& o = search.options;
     search.setup.judgeThrow = true;
     bool anyStuck = false;
@@ -211,19 +212,24 @@ int Sweep(Search& search, const std::vector<std::string>& levels, const std::vec
             }
         }
         search.Play(throws);
-        int won = 0, lost = 0, waiting = 0, failed = 0;
+        int won = 0, lost = 0, stranded = 0, waiting = 0, failed = 0;
         std::vector<const Candidate*> stuck;
         for (const Candidate& c : throws) {
             const Outcome& r = c.outcome;
-            if (r.failed) ++failed;
-            else if (r.Stuck()) stuck.push_back(&c);
-            else if (r.won && !r.lost) ++won;
-            else if (r.lost) ++lost;
+            const char* verdict = "waiting";
+            if (r.failed) ++failed, verdict = "failed";
+            else if (r.Stuck()) stuck.push_back(&c), verdict = "stuck";
+            else if (r.won && !r.lost) ++won, verdict = "won";
+            else if (r.lost) ++lost, stranded += r.stranded > 0, verdict = r.stranded > 0 ? "lost, stranded" : "lost";
             else ++waiting;
+            if (listAll) {
+                std::cout << "  angle " << c.angle << ", length " << c.length << ": " << verdict << " after "
+                          << r.seconds << " s, " << r.cuts << " cuts" << std::endl;
+            }
         }
-        std::cout << level << ": " << throws.size() << " throws: " << won << " won, " << lost << " lost, " << waiting
-                  << " left the level waiting for another throw, " << stuck.size() << " stuck, " << failed
-                  << " failed" << std::endl;
+        std::cout << level << ": " << throws.size() << " throws: " << won << " won, " << lost << " lost (" << stranded
+                  << " of them stranded), " << waiting << " left the level waiting for another throw, " << stuck.size()
+                  << " stuck, " << failed << " failed" << std::endl;
         for (const Candidate* c : stuck) {
             const Shot& s = c->shots.front();
             std::cout << "  stuck: angle " << c->angle << ", length " << c->length << ", " << c->outcome.freed
@@ -244,7 +250,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     std::string out, verify, from = "0,0", starts = "1", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
     std::string angles = "0:356:4";
-    bool sweep = false;
+    bool sweep = false, listAll = false;
     std::vector<double> sweepAngles;
     std::string scratch = "/tmp/ropeshot-solve-" + std::to_string(getpid());
     app.add_option("--level", levels, "Level template, as ropeshot --level takes it (several with --sweep)")
@@ -260,6 +266,7 @@ int main(int argc, char** argv) {
     app.add_option("--lengths", lengths, "Drag lengths of the coarse grid (at most 3 units count); a:b:step is a range");
     app.add_flag("--sweep", sweep, "Play every single drag of the grid (--angles, --lengths) and report soft-locks");
     app.add_option("--angles", angles, "With --sweep: launch directions in degrees, a list or from:to:step");
+    app.add_flag("--list", listAll, "With --sweep: print the verdict of every throw");
     app.add_option("--beam", o.beam, "Prefixes kept from one shot to the next");
     app.add_option("--seed", search.setup.seed, "Seed of every trial");
     app.add_option("--settle", search.setup.settle, "Game seconds after the last release before giving up");
@@ -283,7 +290,7 @@ int main(int argc, char** argv) {
     }
     search.setup.scratch = scratch;
     if (sweep) {
-        const int code = Sweep(search, levels, sweepAngles, o.starts.front());
+        const int code = Sweep(search, levels, sweepAngles, o.starts.front(), listAll);
         std::filesystem::remove_all(scratch);
         return code;
     }

@@ -9,7 +9,14 @@ namespace game {
 
 ENGINE_DEFINE_TYPE(Level)
 
-void Level::DeclareFields(engine::FieldList<Level>& f) { f("player", &Level::player)("key", &Level::key); }
+void Level::DeclareFields(engine::FieldList<Level>& f) {
+    f("player", &Level::player)("key", &Level::key)("playArea", &Level::playArea);
+}
+
+glm::vec4 Level::WorldPlayArea() const {
+    const glm::vec3 at = transform().Position();
+    return playArea + glm::vec4(at.x, at.y, at.x, at.y);
+}
 
 game::Player* Level::Player() {
     if (!player) player = GetComponentInChildren<game::Player>();

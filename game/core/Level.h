@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -19,12 +21,18 @@ public:
     engine::Ref<game::Player> player;
     // Optional the same way; a level may have none.
     engine::Ref<game::Key> key;
+    // Where play happens, relative to the level's root: xMin, yMin, xMax, yMax on the plane of the throws.
+    // Its sides and bottom are the edges of the picture on a phone: a freed hostage that leaves it is lost;
+    // its top is the edge below the interface, which the dotted path stays under.
+    glm::vec4 playArea{-5.9f, -9.7f, 5.9f, 5.8f};
 
     // Raised when the copy starts, in the frame after it was built.
     engine::Event<> OnLevelLoaded;
 
     game::Player* Player();
     game::Key* Key();
+    // playArea in world coordinates, for the level where it stands now.
+    glm::vec4 WorldPlayArea() const;
 
     // Raises OnLevelLoaded, then switches the key off unless the level counter is a multiple of 3.
     void Start() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
@@ -16,6 +18,7 @@
 #include "game/base/FindSetup.h"
 #include "game/base/SoundCue.h"
 #include "game/core/GameManager.h"
+#include "game/core/Level.h"
 #include "game/gameplay/Rope.h"
 #include "game/meta/CustomizationManager.h"
 
@@ -70,6 +73,7 @@ void Hostage::RemoveRope(Rope* rope) {
                                      [rope](const engine::Ref<Rope>& r) { return r == rope; });
     if (listed != usedRopes->end()) usedRopes->erase(listed);
     if (!usedRopes->empty()) return;
+    if (!freedAt) freedAt = world().GetTime().TimeSeconds();
     for (engine::Rigidbody* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
         body->SetConstraints(engine::RigidbodyConstraints::None);
     }
@@ -87,12 +91,39 @@ std::vector<Rope*> Hostage::UsedRopes() const {
 
 void Hostage::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider || collision.collider->gameObject().Layer() != Constants::GameConst::LAYER_DESTROYER_ID) return;
+    Lose();
+}
+
+void Hostage::Lose() {
     OnHostageDamaged.Invoke();
     SetDamage();
     if (!damaged) {
         VibroSettings::PlayHaptic(engine::HapticPattern::Failure);
         damaged = true;
     }
+}
+
+void Hostage::FixedUpdate() {
+    if (!freedAt || damaged || stranded) return;
+    const engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
+    if (!body) return;
+    const float dt = world().GetTime().DeltaTime();
+    restingFor = glm::length(body->Velocity()) < kRestSpeed ? restingFor + dt : 0.0f;
+    outsideFor = OutsidePlayArea() ? outsideFor + dt : 0.0f;
+    const bool tooLong = world().GetTime().TimeSeconds() - *freedAt >= static_cast<double>(kFreeSeconds);
+    if (restingFor >= kRestSeconds || outsideFor >= kOutsideSeconds || tooLong) {
+        stranded = true;
+        Lose();
+    }
+}
+
+// Past the sides or below the bottom; above the top it only flies and comes down again.
+bool Hostage::OutsidePlayArea() const {
+    const Level* level = GetComponentInParent<Level>();
+    if (!level) return false;
+    const glm::vec4 area = level->WorldPlayArea();
+    const glm::vec3 at = transform().Position();
+    return at.x < area.x || at.x > area.z || at.y < area.y;
 }
 
 void Hostage::SetDamage() {

@@ -30,6 +30,14 @@ public:
     static constexpr float kRemoveDelay = 0.1f;
     static constexpr float kFadeDuration = 0.5f;
     static constexpr float kReportSavedDelay = 3.0f;
+    // A freed hostage that is not saved is lost: once its main body has rested (slower than kRestSpeed
+    // units a second) for kRestSeconds, has been outside the level's play area for kOutsideSeconds, or
+    // kFreeSeconds after its last rope went, whichever comes first. Otherwise a throw that flings it onto
+    // the bare floor or out of the picture would leave a level that never ends.
+    static constexpr float kRestSpeed = 0.3f;
+    static constexpr float kRestSeconds = 1.0f;
+    static constexpr float kOutsideSeconds = 0.5f;
+    static constexpr float kFreeSeconds = 6.0f;
 
     // The hostage's root, removed when it leaves play.
     engine::Ref<engine::GameObject> hostageParent;
@@ -66,8 +74,13 @@ public:
     // The intact ropes holding the hostage; empty before the first AddRope.
     std::vector<Rope*> UsedRopes() const;
     bool Damaged() const { return damaged; }
+    // Its last rope is cut.
+    bool Freed() const { return freedAt.has_value(); }
+    // Lost without a destroyer: it came to rest outside every safe zone or left the play area.
+    bool Stranded() const { return stranded; }
 
     void Start() override;
+    void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
     static void DeclareFields(engine::FieldList<Hostage>& f);
@@ -75,11 +88,18 @@ public:
 private:
     void Dress();
     std::vector<engine::MeshRenderer*> BodyRenderers() const;
+    // The main body's way out of play, for a destroyer's touch and for a stranded fall alike.
+    void Lose();
+    bool OutsidePlayArea() const;
 
     const CustomHostageSetup* customHostageSetup = nullptr;
     std::optional<std::vector<engine::Ref<Rope>>> usedRopes;
     bool damaged = false;
     bool lossSounded = false;
+    std::optional<double> freedAt;
+    float restingFor = 0.0f;
+    float outsideFor = 0.0f;
+    bool stranded = false;
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
-"""Writes the authored levels, assets/levels/level-NN.json: python3 tools/assetgen/levels.py [N ...]
+"""Writes the authored levels, assets/levels/level-NN.json, and the levels of the tests,
+tests/data/e2e/levels/NAME.json: python3 tools/assetgen/levels.py [N ...]
 
 Each level is a Level root with the player, mounts, hostages, ropes, props, safe zones and hazards as
 copies of their templates. After changing a level, solve it again with ropeshot_solve and commit the
@@ -12,7 +13,9 @@ import math
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+OUT = os.path.join(ROOT, "assets", "levels")
+TEST_OUT = os.path.join(ROOT, "tests", "data", "e2e", "levels")
 
 FLOOR = -7.0
 # Projectiles fly in the plane z = -0.5; everything they meet stands in it.
@@ -35,8 +38,9 @@ class L:
         e = {"template": "templates/level/wall.json", "name": name, "position": r([x, y, Z]), "scale": r([w, h, 1.6])}
         if rot: e["rotation"] = [0, 0, rot]
         return self.add(e)
-    def floor(self, x0=-6.5, x1=6.5, top=FLOOR):
-        return self.wall((x0 + x1) / 2, top - 1.5, x1 - x0, 3, "Floor")
+    def floor(self, x0=-24.0, x1=24.0, top=FLOOR, depth=10.0):
+        """Wide and deep enough to reach the edges of a landscape screen and the bottom of a tall phone's."""
+        return self.wall((x0 + x1) / 2, top - depth / 2, x1 - x0, depth, "Floor")
     def player(self, x, y):
         return self.add({"template": "templates/player/player.json", "position": r([x, y, Z])})
     def mount(self, x, y):
@@ -240,6 +244,18 @@ def level12():
     l.key(-0.2, 5.3)
     return l
 
+def stranded():
+    # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
+    # to its right and bare floor beyond them, where a strong flat shot flings it.
+    l = new_level(0, (-3.8, FLOOR))
+    l.name = "Stranded"
+    m = l.mount(1.5, 5.0)
+    l.rope(m, l.hostage(1.5, 1.6))
+    l.landings(1.5, hazards=((3.0, 0.5),))
+    return l
+
+TEST_LEVELS = {"stranded": stranded}
+
 LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, level05, level06, level07, level08,
                                            level09, level10, level11, level12])}
 if __name__ == "__main__":
@@ -247,3 +263,8 @@ if __name__ == "__main__":
     for n in which:
         LEVELS[n]().write(os.path.join(OUT, "level-%02d.json" % n))
         print("wrote level-%02d" % n)
+    if not sys.argv[1:]:
+        os.makedirs(TEST_OUT, exist_ok=True)
+        for name, make in TEST_LEVELS.items():
+            make().write(os.path.join(TEST_OUT, name + ".json"))
+            print("wrote tests/data/e2e/levels/%s.json" % name)
