@@ -24,12 +24,23 @@ void KeyManager::Awake() {
 }
 
 void KeyManager::Start() {
+    ClampStoredKeys();
     if (GameManager* manager = GameManager::Instance()) {
         manager->OnStateChanged.Add(this, &KeyManager::Instance_OnStateChanged);
         subscribed = true;
     }
     Instance_OnStateChanged();
     UpdateIndicator();
+}
+
+// The game writes only 0..3; a count beyond that (a damaged store) would keep the chest room shut or open
+// chests for nothing, so it is clamped once, here, before anything reads it.
+void KeyManager::ClampStoredKeys() {
+    const int32_t stored = Statistics::Keys();
+    if (stored >= 0 && stored <= Statistics::kMaxKeys) return;
+    Statistics::SetKeys(stored);
+    engine::Log::Warning("KeyManager: stored \"{}\" = {} is outside 0..{}; read as {}", Constants::StoreKeyNames::KEYS,
+                         stored, Statistics::kMaxKeys, Statistics::Keys());
 }
 
 void KeyManager::OnDestroy() {

@@ -49,7 +49,8 @@ public:
     void Check();
 
     void Awake() override;
-    // Subscribes to the state machine, checks the level once and shows the held keys.
+    // Clamps a stored count outside 0..3, subscribes to the state machine, checks the level once and shows
+    // the held keys.
     void Start() override;
     void OnDestroy() override;
 
@@ -64,6 +65,7 @@ private:
     void DetachCurrentKey();
     static game::Key* LevelKey();
     bool KeyMayBeOffered() const;
+    static void ClampStoredKeys();
     void UpdateIndicator();
 
     bool subscribed = false;

@@ -16,6 +16,7 @@
 #include "game/ui/SceneUI.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/Slider.h"
+#include "game/ui/SparkleEffect.h"
 #include "game/ui/ThemeTint.h"
 #include "game/ui/ToggleSwitch.h"
 #include "game/ui/TutorialHand.h"
@@ -41,6 +42,7 @@ void RegisterGameUiTypes() {
     TypeRegistry::Register<SceneUI>();
     TypeRegistry::Register<SettingsScreen>();
     TypeRegistry::Register<Slider>();
+    TypeRegistry::Register<SparkleEffect>();
     TypeRegistry::Register<ThemeTint>();
     TypeRegistry::Register<ToggleSwitch>();
     TypeRegistry::Register<TutorialHand>();

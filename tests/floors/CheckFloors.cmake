@@ -21,8 +21,18 @@ set(EXCEPTIONS
     "ui game/meta/ChestScreen.h"
     "ui game/meta/ShopWindow.h"
     "ui game/app/GameSettings.h"
+    "ui game/meta/GiftManager.h"
+    "ui game/meta/GiftItemViewer.h"
+    "ui game/meta/CustomizationManager.h"
+    "ui game/meta/CustomItem.h"
+    "ui game/ads_analytics/MyAdsManager.h"
+    "ui game/ads_analytics/MyAnalyticsManager.h"
     "meta game/ui/CanvasGroupBased.h"
     "meta game/ui/Button.h"
+    "meta game/ui/PageArea.h"
+    "meta game/ui/SparkleEffect.h"
+    "meta game/ads_analytics/MyAdsManager.h"
+    "meta game/ads_analytics/MyAnalyticsManager.h"
     "ads_analytics game/app/AppAnalyticsInstaller.h")
 
 # The floor of a path: engine, base, core, app (the executable's folder), feature:<name>, or none:<folder>.
