@@ -152,16 +152,19 @@ TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {
     EXPECT_EQ(levels, scripts);
 }
 
+// The first level is won about 3.5 s in; its complete screen offers the way on (no thanks) 6 s later.
+constexpr double kLeaveFirstLevel = 10.0;
+
 TEST_F(LevelsTest, AFreshInstallWinsTheFirstLevelAndSeesLevelTwo) {
-    Start(Script(1, 0.0, {{{"t", 9.0}, {"tap", "NextLevelButton"}}}));
+    Start(Script(1, 0.0, {{{"t", kLeaveFirstLevel}, {"tap", "NoThanksButton"}}}));
     RunUntil(0.5);
     EXPECT_EQ(LevelText(), "LEVEL 1");
     EXPECT_EQ(LiveLevelName(), "Level01");
     ASSERT_TRUE(RunUntilState(game::GameState::Complete, 8.0));
-    RunUntil(9.5);
+    RunUntil(kLeaveFirstLevel + 0.5);
     EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
     EXPECT_EQ(LevelText(), "LEVEL 2");
-    RunUntil(10.0);
+    RunUntil(kLeaveFirstLevel + 1.0);
     EXPECT_EQ(LiveLevelName(), "Level02");
     const auto report = Stop();
     EXPECT_EQ(report["statistics"]["Level"], 2);
@@ -171,8 +174,8 @@ TEST_F(LevelsTest, AFreshInstallWinsTheFirstLevelAndSeesLevelTwo) {
 }
 
 TEST_F(LevelsTest, ProgressSurvivesARestartOfTheGame) {
-    Start(Script(1, 0.0, {{{"t", 9.0}, {"tap", "NextLevelButton"}}}));
-    RunUntil(10.0);
+    Start(Script(1, 0.0, {{{"t", kLeaveFirstLevel}, {"tap", "NoThanksButton"}}}));
+    RunUntil(kLeaveFirstLevel + 1.0);
     Stop();
     runner_.reset();
     // A second launch over the same data folder opens on the second level and wins it with its own script.
@@ -272,9 +275,9 @@ TEST_F(LevelsTest, WinningTheLastListedLevelMovesOnToThePool) {
         ASSERT_TRUE(store->Save());
     }
     const double lastDrag = ReadJson(ScriptFile(last))["events"].back()["t"].get<double>();
-    // Won within 8 s of the last drag (as every level is), the complete screen takes the tap 2 s later.
-    const double tap = lastDrag + 11.0;
-    Start(Script(last, 0.0, {{{"t", tap}, {"tap", "NextLevelButton"}}}));
+    // Won within 8 s of the last drag (as every level is), the complete screen offers no thanks 6 s later.
+    const double tap = lastDrag + 14.5;
+    Start(Script(last, 0.0, {{{"t", tap}, {"tap", "NoThanksButton"}}}));
     RunUntil(0.5);
     EXPECT_EQ(LiveLevelName(), fmt::format("Level{:02}", last));
     ASSERT_TRUE(RunUntilState(game::GameState::Complete, lastDrag + 8.0));

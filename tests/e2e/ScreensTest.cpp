@@ -115,7 +115,9 @@ TEST_F(ScreensTest, TappingTheLosingScreenReturnsToTheSameLevel) {
 }
 
 TEST_F(ScreensTest, WinningTheFirstLevelLeadsToLevelTwo) {
-    Start({{3.5, "NextLevelButton"}});
+    // The complete screen shows 2 s after the win, the gift bar moves 1 s later and the no-thanks button
+    // follows 3 s after that.
+    Start({{7.5, "NoThanksButton"}});
     RunUntil(1.0);
     Aim();
     Manager().HostageManager()->OnHostagesSaved.Invoke();
@@ -124,7 +126,7 @@ TEST_F(ScreensTest, WinningTheFirstLevelLeadsToLevelTwo) {
     RunUntil(3.2);
     EXPECT_TRUE(Ui().CompleteScreen()->IsShown());
     EXPECT_FALSE(Ui().GameScreen()->IsShown());
-    RunUntil(3.7);
+    RunUntil(7.7);
     EXPECT_EQ(Manager().CurrentGameState(), game::GameState::Main);
     EXPECT_EQ(LevelText(), "LEVEL 2");
     EXPECT_FALSE(Ui().CompleteScreen()->IsShown());

@@ -25,6 +25,7 @@
 #include "game/meta/CustomRopeItem.h"
 #include "game/meta/CustomizationManager.h"
 #include "game/meta/MetaTypes.h"
+#include "game/ui/GameUiTypes.h"
 #include "support/ScratchRun.h"
 
 namespace game::test {
@@ -410,17 +411,34 @@ void ExpectEverySkinOnce(const std::vector<engine::Ref<Item>>& tiles, Type (Item
     }
 }
 
+// The shop window's four pages hold the tiles; the scene points the catalogue at them.
 TEST_F(CatalogueTest, TheAuthoredCatalogueHoldsOneTilePerSkin) {
     engine::RegisterUiTypes();
+    RegisterGameUiTypes();
     RegisterMetaTypes();
     world_ = std::make_unique<engine::World>();
     world_->MakeCurrent();
     auto& assets = world_->Service<engine::AssetDatabase>();
     assets.SetAssetDir(ROPESHOT_ASSET_DIR);
-    const engine::GameObject* catalogue = assets.Template("templates/ui/skin-catalogue.json");
-    ASSERT_NE(catalogue, nullptr);
+    const engine::GameObject* shop = assets.Template("templates/ui/shop-window.json");
+    ASSERT_NE(shop, nullptr);
     EXPECT_THAT(assets.Errors(), ::testing::IsEmpty());
-    auto& manager = *world_->Instantiate(*catalogue).GetComponent<CustomizationManager>();
+    CustomizationManager* made = nullptr;
+    {
+        engine::World::ConstructionScope scope(*world_);
+        made = &world_->CreateGameObject("SkinCatalogue").AddComponent<CustomizationManager>();
+        const engine::GameObject& window = world_->Instantiate(*shop);
+        const auto page = [&window](const char* name) {
+            engine::Transform* found = window.transform().Find(std::string("Pages/") + name);
+            EXPECT_NE(found, nullptr) << name;
+            return found ? &found->gameObject() : nullptr;
+        };
+        made->customPlayerItemsContainer = page("ShooterPage");
+        made->customHostageItemsContainer = page("HostagePage");
+        made->customRopeItemsContainer = page("RopePage");
+        made->customAmmunationItemsContainer = page("WeaponPage");
+    }
+    auto& manager = *made;
     world_->Tick(kFrame);
     ExpectEverySkinOnce(manager.customPlayerItems, &CustomPlayerItem::PlayerType);
     ExpectEverySkinOnce(manager.customHostageItems, &CustomHostageItem::HostageType);
