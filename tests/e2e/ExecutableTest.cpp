@@ -141,7 +141,7 @@ TEST_F(ExecutableTest, BadInputEndsTheRunWithTheDocumentedExitCode) {
         {"level_is_a_scene", {"--level", assets + "/scenes/game.json"}, 1, "scenes/game.json: missing \"root\""},
         {"level_is_a_data_asset", {"--level", assets + "/data/vibro-settings-installer.json"}, 1,
          "data/vibro-settings-installer.json: missing \"root\""},
-        {"level_without_level", {"--level", assets + "/templates/ui/gift-bar.json"}, 1,
+        {"level_without_level", {"--level", assets + "/templates/ui/chest-screen.json"}, 1,
          "has no Level component"},
     };
     for (const Case& c : cases) {
