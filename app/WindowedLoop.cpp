@@ -18,6 +18,8 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/WindowMode.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
 
 namespace ropeshot {
 namespace {
@@ -27,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kWindowSettingsFile = "window.json";
 // Frames per second when the game leaves pacing to vsync but the display has none (a virtual X server).
 constexpr int kFallbackFrameRate = 60;
+// Frames held back in a row at most while what they draw waits for its Start (ReadyToShow).
+constexpr int kMostWithheldFrames = 10;
 // While paused the loop only waits for the window to come back.
 constexpr auto kPausedPoll = std::chrono::milliseconds(50);
 
@@ -57,6 +61,16 @@ int PacedFrameRate(const engine::World& world, const engine::SdlWindow& window) 
     const int target = world.GetTime().TargetFrameRate();
     if (target > 0) return target;
     return window.Vsync() ? 0 : kFallbackFrameRate;
+}
+
+// A frame is shown once what it draws has started. At start-up every screen stands stacked until the screen
+// switcher lays them out, and a level copy stands as its template left it (no skins, no ropes, no theme's
+// colours) until the frame after it was built; the previous picture stays up meanwhile.
+bool ReadyToShow(const engine::World& world, bool shownBefore) {
+    if (!shownBefore) return !world.StartsPending();
+    const game::LevelManager* levels = game::LevelManager::Instance();
+    const game::Level* live = levels ? levels->CurrentLevelContainer() : nullptr;
+    return !live || live->Started();
 }
 
 }  // namespace
@@ -115,6 +129,8 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
         const float fixedDelta = 1.0f / static_cast<float>(std::max(options.fps, 1));
         const double shotAt = options.screenshotAt.value_or(-1.0);
         bool paused = false;
+        bool presented = false;
+        int withheld = 0;
         FramePacer pacer;
         Clock::time_point last = Clock::now();
         while (!runner.Finished()) {
@@ -136,6 +152,13 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
             runner.Frame(screenshot ? fixedDelta : real);
+            if (!ReadyToShow(world, presented) && withheld < kMostWithheldFrames && !runner.Finished()) {
+                ++withheld;
+                continue;
+            }
+            if (!presented) engine::Log::Info("first frame shown after {} frames of start-up", withheld + 1);
+            presented = true;
+            withheld = 0;
             if (screenshot && shotAt >= 0 && runner.Clock() + 1e-6 >= shotAt) {
                 takeScreenshot();
                 break;

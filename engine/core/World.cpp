@@ -545,6 +545,12 @@ void World::Tick(float realDeltaSeconds) {
     RunPhase(FramePhase::Render, t.deltaTime_);
 }
 
+bool World::StartsPending() const {
+    return std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& c) {
+        return c && !c->Has(Component::kStarted) && !c->Has(Component::kDestroyed) && c->IsActiveAndEnabled();
+    });
+}
+
 void World::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
 
 void World::UnloadActiveScene() {

@@ -86,6 +86,9 @@ public:
 
     // Advances one frame by `realDeltaSeconds` (clamped to Time::kMaximumDeltaTime, scaled by TimeScale).
     void Tick(float realDeltaSeconds);
+    // An active, enabled component made during the last frame (a loaded scene, a copied template) still waits
+    // for its Start, which comes at the next frame's start: what it sets up there is not in the picture yet.
+    bool StartsPending() const;
 
     using PhaseHandler = std::function<void(float deltaTime)>;
     int AddPhaseHandler(FramePhase phase, PhaseHandler handler);

@@ -29,6 +29,7 @@ game::Key* Level::Key() {
 }
 
 void Level::Start() {
+    started = true;
     OnLevelLoaded.Invoke();
     if (Statistics::Level() % 3 != 0) {
         if (game::Key* levelKey = Key()) levelKey->gameObject().SetActive(false);

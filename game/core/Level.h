@@ -36,8 +36,13 @@ public:
 
     // Raises OnLevelLoaded, then switches the key off unless the level counter is a multiple of 3.
     void Start() override;
+    // Start has run: the copy's objects are dressed from then on.
+    bool Started() const { return started; }
 
     static void DeclareFields(engine::FieldList<Level>& f);
+
+private:
+    bool started = false;
 };
 
 }  // namespace game

@@ -214,6 +214,30 @@ TEST(Start, RunsOnceAtTheBeginningOfTheFirstFrameAfterCreation) {
     });
 }
 
+// What the picture of a frame would show unprepared: active, enabled components whose Start is still to come.
+TEST(Start, PendingOnlyForActiveEnabledComponentsNotYetStarted) {
+    World w;
+    w.MakeCurrent();
+    EXPECT_FALSE(w.StartsPending());
+    w.CreateGameObject("A").AddComponent<Probe>();
+    EXPECT_TRUE(w.StartsPending());
+    w.Tick(0.01f);
+    EXPECT_FALSE(w.StartsPending());
+
+    // Waiting on an inactive object or a disabled component leaves nothing to draw unprepared.
+    GameObject& hidden = w.CreateGameObject("B");
+    hidden.SetActive(false);
+    hidden.AddComponent<Probe>();
+    Probe& off = w.CreateGameObject("C").AddComponent<Probe>();
+    off.SetEnabled(false);
+    EXPECT_FALSE(w.StartsPending());
+    // A component destroyed before it started does not count either.
+    Probe& doomed = w.CreateGameObject("D").AddComponent<Probe>();
+    EXPECT_TRUE(w.StartsPending());
+    w.Destroy(doomed.gameObject());
+    EXPECT_FALSE(w.StartsPending());
+}
+
 Routine RecordEachFrame(std::string tag) {
     for (;;) {
         Record(tag);
