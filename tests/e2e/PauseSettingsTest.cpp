@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -40,7 +42,8 @@ class PauseSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::path(testing::TempDir()) /
-               ("e2e-pause-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("e2e-pause-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                          std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -51,7 +53,8 @@ class SoundJournalTest : public testing::Test {
 protected:
     Json Play(const char* level, const std::filesystem::path& script, double seconds) {
         const auto dir = std::filesystem::path(testing::TempDir()) /
-                         ("e2e-sound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                         ("e2e-sound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                          std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         RunOptions o;
         o.headless = true;

@@ -1,4 +1,5 @@
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,7 +15,7 @@ namespace {
 // what the speakers would get (16-bit stereo at 44.1 kHz) to a file as the run goes.
 TEST(WindowedSoundTest, AThrowIsHeard) {
     if (std::string(ROPESHOT_XVFB_RUN).empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    const auto dir = std::filesystem::path(testing::TempDir()) / "e2e-windowed-sound";
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("e2e-windowed-sound-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "data");
     // Music off, so what is heard is the game's sounds alone: nothing before the throw at 1.5 s.
@@ -22,7 +23,10 @@ TEST(WindowedSoundTest, AThrowIsHeard) {
     std::ofstream(dir / "script.json")
         << R"({"events": [{"t": 1.0, "drag": {"from": [0, 0], "to": [-1.315, -2.696], "hold": 0.5}}]})";
     const auto raw = dir / "heard.raw";
-    const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() + "' " + ROPESHOT_XVFB_RUN +
+    // Leak checking is off for the game in a window, as for the screenshot tests: Mesa's driver and libdbus
+    // keep a few allocations for the life of the process.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() +
+                                "' " + ROPESHOT_XVFB_RUN +
                                 " -a -n 160 -s '-screen 0 1080x1920x24' '" + ROPESHOT_EXECUTABLE +
                                 "' --windowed --seed 1 --seconds 3 --level '" + std::string(ROPESHOT_ASSET_DIR) + "/levels/level-01.json' --data-dir '" +
                                 (dir / "data").string() + "' --script '" + (dir / "script.json").string() + "' >'" +
