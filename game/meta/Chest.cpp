@@ -6,6 +6,7 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/base/SoundCue.h"
 #include "game/base/Statistics.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void Chest::Lock() {
 void Chest::Unlock() {
     if (Statistics::Keys() <= 0 || Opened) return;
     Opened = true;
+    PlaySound(world(), sounds::kChestOpen);
     SetShown(lockedIconObject, false);
     SetShown(WithAward ? awardIconObject : noAwardIconObject, true);
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/ads_analytics/MyAdsManager.h"
 #include "game/ads_analytics/MyAnalyticsManager.h"
+#include "game/base/SoundCue.h"
 #include "game/base/Statistics.h"
 #include "game/core/GameManager.h"
 #include "game/meta/Chest.h"
@@ -182,6 +183,7 @@ engine::Routine KeysMiniGameHandler::ClaimCoins(engine::Ref<Chest> chest) {
     ShowCoins();
     for (int i = 0; i < kCoinsPerChest; ++i) {
         if (const Chest* from = chest.Get()) FlyCoin(*from);
+        PlaySound(world(), sounds::kCoin);
         co_await engine::Wait{kCoinInterval};
     }
 }

@@ -7,6 +7,7 @@
 
 #include "app/Runner.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace ropeshot {
 namespace {
@@ -51,11 +52,17 @@ const Rule kRules[] = {
 // moment has its sound.
 class SoundJournalTest : public testing::Test {
 protected:
-    Json Play(const char* level, const std::filesystem::path& script, double seconds) {
+    Json Play(const char* level, const std::filesystem::path& script, double seconds, int32_t keys = 0) {
         const auto dir = std::filesystem::path(testing::TempDir()) /
                          ("e2e-sound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                           std::to_string(getpid()));
         std::filesystem::remove_all(dir);
+        if (keys > 0) {
+            std::filesystem::create_directories(dir);
+            auto store = engine::KeyValueStore::Open(dir / Runner::kStoreFileName);
+            store->SetInt("Keys", keys);
+            EXPECT_TRUE(store->Save());
+        }
         RunOptions o;
         o.headless = true;
         o.dataDir = dir;
@@ -121,6 +128,27 @@ TEST_F(SoundJournalTest, ALostLevelSoundsTheLossAndTheLosingScreen) {
     ExpectThrows(report, script);
     EXPECT_TRUE(Times(report, "sound", "hostage_saved").empty());
     EXPECT_TRUE(Times(report, "sound", "level_won").empty());
+}
+
+TEST_F(SoundJournalTest, TheChestRoomSoundsEachChestOpenedAndEachCoinPaid) {
+    // Three keys held: winning level 1 leads to the chest room, where two chests are opened.
+    const auto script = std::filesystem::path(testing::TempDir()) / ("e2e-sound-chests-" + std::to_string(getpid()));
+    std::ofstream(script) << R"({"events": [
+        {"t": 1.0, "drag": {"from": [0.0, 0.0], "to": [-1.315, -2.696], "hold": 0.5}},
+        {"t": 9.5, "tap": "NoThanksButton"}, {"t": 10.5, "tap": "ChestRoomButton"},
+        {"t": 11.5, "tap": "Chest1"}, {"t": 12.5, "tap": "Chest2"}]})";
+    const Json report = Play("levels/level-01.json", script, 14, 3);
+    const std::vector<double> opened = Times(report, "sound", "chest_open");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NEAR(opened[0], 11.52, kSlack);
+    EXPECT_NEAR(opened[1], 12.52, kSlack);
+    // A chest of coins pays three, 0.2 s apart, from its opening; the one with the prize pays none.
+    const std::vector<double> coins = Times(report, "sound", "coin");
+    ASSERT_TRUE(coins.size() == 3 || coins.size() == 6) << coins.size();
+    for (size_t i = 0; i < coins.size(); ++i) {
+        const double from = coins.size() == 6 ? opened[i / 3] : (coins[0] < opened[1] ? opened[0] : opened[1]);
+        EXPECT_NEAR(coins[i], from + 0.2 * static_cast<double>(i % 3), kSlack) << i;
+    }
 }
 
 }  // namespace
