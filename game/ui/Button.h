@@ -24,6 +24,7 @@ public:
     // Greys the image out (or gives back the colour it had at start) when both the image and the canvas
     // group are present.
     void SetInteractable(bool value);
+    bool Interactable() const { return interactable; }
     void OnPointerClick(const engine::PointerEventData& data) override;
 
     // Takes the image on the same object and its colour; clicks count from here on.
