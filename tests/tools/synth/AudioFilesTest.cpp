@@ -18,29 +18,21 @@ const fs::path kAudioDir = fs::path(ROPESHOT_ASSET_DIR) / "audio";
 
 double Db(double sample) { return sample > 0 ? 20 * std::log10(sample / 32767) : -120; }
 
-// The game's sounds as committed, and as the description renders them now.
+// The game's sounds as the description gives them.
 class AudioFilesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         std::vector<std::string> errors;
         auto spec = SpecReader::Read(ROPESHOT_SYNTH_DESCRIPTION, errors);
         ASSERT_TRUE(spec) << ::testing::PrintToString(errors);
-        spec_ = new SynthSpec(std::move(*spec));
-        rendered_ = new std::vector<Rendered>(Synthesizer::RenderAll(*spec_));
+        spec_ = std::move(*spec);
     }
-    static void TearDownTestSuite() {
-        delete spec_;
-        delete rendered_;
-    }
-    static SynthSpec* spec_;
-    static std::vector<Rendered>* rendered_;
+    SynthSpec spec_;
 };
-SynthSpec* AudioFilesTest::spec_ = nullptr;
-std::vector<Rendered>* AudioFilesTest::rendered_ = nullptr;
 
 TEST_F(AudioFilesTest, TheCommittedFilesAreWhatTheDescriptionRenders) {
     std::set<std::string> described;
-    for (const Rendered& r : *rendered_) {
+    for (const Rendered& r : Synthesizer::RenderAll(spec_)) {
         described.insert(r.name);
         std::string error;
         const auto file = engine::WavFile::Read(kAudioDir / (r.name + ".wav"), error);
@@ -54,13 +46,15 @@ TEST_F(AudioFilesTest, TheCommittedFilesAreWhatTheDescriptionRenders) {
     }
 }
 
-// Short, loud enough to be heard over the music, never clipped, and without a click at either end.
+// What the player hears, as committed: short, loud enough to be heard over the music, never clipped, and
+// without a click at either end.
 TEST_F(AudioFilesTest, EverySoundIsShortLoudAndClean) {
     constexpr double kLongest = 1.5;
-    for (const Rendered& r : *rendered_) {
-        const bool music = std::any_of(spec_->music.begin(), spec_->music.end(),
-                                       [&](const MusicSpec& m) { return m.name == r.name; });
-        if (music) continue;
+    for (const SoundSpec& sound : spec_.sounds) {
+        std::string error;
+        const auto wav = engine::WavFile::Read(kAudioDir / (sound.name + ".wav"), error);
+        ASSERT_TRUE(wav) << sound.name << ": " << error;
+        const Rendered r{sound.name, *wav};
         const auto& s = r.wav.samples;
         EXPECT_LE(r.wav.info.Seconds(), kLongest) << r.name;
         int peak = 0;
