@@ -14,7 +14,7 @@ namespace {
 
 double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
-Envelope EnvelopeOf(const LayerSpec& layer, const NoteContext& note) {
+Envelope EnvelopeOf(const LayerDesign& layer, const NoteContext& note) {
     const double hold = layer.holdsNote ? std::max(note.seconds - layer.attack, 0.0) : layer.hold;
     return Envelope(layer.attack, hold, layer.decay, layer.decayCurve);
 }
@@ -30,11 +30,11 @@ double Unit(uint32_t seed) { return static_cast<double>(MixSeed(seed, 0x51ed27u)
 
 }  // namespace
 
-double LayerSeconds(const LayerSpec& layer, const NoteContext& note) {
+double LayerSeconds(const LayerDesign& layer, const NoteContext& note) {
     return layer.at + layer.repeat.count * layer.repeat.every + EnvelopeOf(layer, note).Length();
 }
 
-void RenderLayer(const LayerSpec& layer, const NoteContext& note, uint32_t seed, MixBuffer& out, size_t start) {
+void RenderLayer(const LayerDesign& layer, const NoteContext& note, uint32_t seed, MixBuffer& out, size_t start) {
     const double sr = out.SampleRate();
     const Envelope envelope = EnvelopeOf(layer, note);
     const double length = envelope.Length();

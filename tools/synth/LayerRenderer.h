@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "tools/synth/MixBuffer.h"
-#include "tools/synth/SynthSpec.h"
+#include "tools/synth/SynthDescription.h"
 
 namespace ropeshot::synth {
 
@@ -16,9 +16,9 @@ struct NoteContext {
 };
 
 // Adds one layer, with its repeats, to `out` from sample `start` on. `seed` makes its noise and jitter.
-void RenderLayer(const LayerSpec& layer, const NoteContext& note, uint32_t seed, MixBuffer& out, size_t start);
+void RenderLayer(const LayerDesign& layer, const NoteContext& note, uint32_t seed, MixBuffer& out, size_t start);
 
 // How long a layer sounds, repeats included, from the start of its sound or note.
-double LayerSeconds(const LayerSpec& layer, const NoteContext& note);
+double LayerSeconds(const LayerDesign& layer, const NoteContext& note);
 
 }  // namespace ropeshot::synth

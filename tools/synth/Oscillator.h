@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tools/synth/SynthSpec.h"
+#include "tools/synth/SynthDescription.h"
 
 namespace ropeshot::synth {
 

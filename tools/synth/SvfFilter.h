@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/synth/SynthSpec.h"
+#include "tools/synth/SynthDescription.h"
 
 namespace ropeshot::synth {
 

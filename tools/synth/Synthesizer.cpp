@@ -52,7 +52,7 @@ engine::WavFile::Data Mono(std::vector<int16_t> samples, int sampleRate) {
 
 }  // namespace
 
-engine::WavFile::Data Synthesizer::RenderSound(const SoundSpec& sound, int sampleRate) {
+engine::WavFile::Data Synthesizer::RenderSound(const SoundDesign& sound, int sampleRate) {
     MixBuffer mix(sampleRate);
     const uint32_t seed = SeedOf(sound.name);
     for (size_t i = 0; i < sound.layers.size(); ++i) {
@@ -64,7 +64,7 @@ engine::WavFile::Data Synthesizer::RenderSound(const SoundSpec& sound, int sampl
     return Mono(ToPcm16(s, sound.peakDb), sampleRate);
 }
 
-engine::WavFile::Data Synthesizer::RenderMusic(const MusicSpec& music) {
+engine::WavFile::Data Synthesizer::RenderMusic(const MusicDesign& music) {
     const double sr = music.sampleRate;
     const double stepSeconds = 60.0 / music.bpm / music.stepsPerBeat;
     const int loopSteps = music.bars * music.beatsPerBar * music.stepsPerBeat;
@@ -73,8 +73,8 @@ engine::WavFile::Data Synthesizer::RenderMusic(const MusicSpec& music) {
     MixBuffer send(sr, loopLength);
     const uint32_t seed = SeedOf(music.name);
     for (size_t t = 0; t < music.tracks.size(); ++t) {
-        const TrackSpec& track = music.tracks[t];
-        const InstrumentSpec& instrument = music.instruments.at(track.instrument);
+        const TrackDesign& track = music.tracks[t];
+        const InstrumentDesign& instrument = music.instruments.at(track.instrument);
         const double gain = DbToGain(track.gainDb);
         const double echo = DbToGain(track.echoDb);
         for (int base = 0; base < loopSteps; base += track.patternSteps) {
@@ -119,10 +119,10 @@ engine::WavFile::Data Synthesizer::RenderMusic(const MusicSpec& music) {
     return Mono(ToPcm16(out, music.peakDb), music.sampleRate);
 }
 
-std::vector<Rendered> Synthesizer::RenderAll(const SynthSpec& spec) {
+std::vector<Rendered> Synthesizer::RenderAll(const SynthDescription& description) {
     std::vector<Rendered> files;
-    for (const SoundSpec& sound : spec.sounds) files.push_back({sound.name, RenderSound(sound, spec.sampleRate)});
-    for (const MusicSpec& music : spec.music) files.push_back({music.name, RenderMusic(music)});
+    for (const SoundDesign& sound : description.sounds) files.push_back({sound.name, RenderSound(sound, description.sampleRate)});
+    for (const MusicDesign& music : description.music) files.push_back({music.name, RenderMusic(music)});
     return files;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/WavFile.h"
-#include "tools/synth/SynthSpec.h"
+#include "tools/synth/SynthDescription.h"
 
 namespace ropeshot::synth {
 
@@ -23,10 +23,10 @@ public:
     static constexpr int kTolerance = 4;
 
     // Layers mixed, any DC offset taken out, faded over the last milliseconds, scaled to its peak.
-    static engine::WavFile::Data RenderSound(const SoundSpec& sound, int sampleRate);
+    static engine::WavFile::Data RenderSound(const SoundDesign& sound, int sampleRate);
     // The loop, its notes' tails and echoes wrapped round to its start so it repeats without a seam.
-    static engine::WavFile::Data RenderMusic(const MusicSpec& music);
-    static std::vector<Rendered> RenderAll(const SynthSpec& spec);
+    static engine::WavFile::Data RenderMusic(const MusicDesign& music);
+    static std::vector<Rendered> RenderAll(const SynthDescription& description);
 
     // Empty when `file` holds what `expected` holds, within kTolerance; else what differs.
     static std::optional<std::string> Compare(const engine::WavFile::Data& expected,

@@ -15,7 +15,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/WavFile.h"
-#include "tools/synth/SpecReader.h"
+#include "tools/synth/DescriptionReader.h"
 #include "tools/synth/Synthesizer.h"
 
 namespace {
@@ -48,11 +48,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     std::vector<std::string> errors;
-    const auto spec = ropeshot::synth::SpecReader::Read(description, errors);
+    const auto read = ropeshot::synth::DescriptionReader::Read(description, errors);
     for (const auto& e : errors) std::cerr << e << '\n';
-    if (!spec) return 1;
+    if (!read) return 1;
 
-    std::vector<Rendered> files = ropeshot::synth::Synthesizer::RenderAll(*spec);
+    std::vector<Rendered> files = ropeshot::synth::Synthesizer::RenderAll(*read);
     std::set<std::string> described;
     for (const Rendered& f : files) described.insert(f.name);
     for (const std::string& name : only) {

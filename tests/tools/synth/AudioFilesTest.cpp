@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/audio/WavFile.h"
-#include "tools/synth/SpecReader.h"
+#include "tools/synth/DescriptionReader.h"
 #include "tools/synth/Synthesizer.h"
 
 namespace ropeshot::synth {
@@ -23,16 +23,16 @@ class AudioFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<std::string> errors;
-        auto spec = SpecReader::Read(ROPESHOT_SYNTH_DESCRIPTION, errors);
-        ASSERT_TRUE(spec) << ::testing::PrintToString(errors);
-        spec_ = std::move(*spec);
+        auto description = DescriptionReader::Read(ROPESHOT_SYNTH_DESCRIPTION, errors);
+        ASSERT_TRUE(description) << ::testing::PrintToString(errors);
+        description_ = std::move(*description);
     }
-    SynthSpec spec_;
+    SynthDescription description_;
 };
 
 TEST_F(AudioFilesTest, TheCommittedFilesAreWhatTheDescriptionRenders) {
     std::set<std::string> described;
-    for (const Rendered& r : Synthesizer::RenderAll(spec_)) {
+    for (const Rendered& r : Synthesizer::RenderAll(description_)) {
         described.insert(r.name);
         std::string error;
         const auto file = engine::WavFile::Read(kAudioDir / (r.name + ".wav"), error);
@@ -50,7 +50,7 @@ TEST_F(AudioFilesTest, TheCommittedFilesAreWhatTheDescriptionRenders) {
 // without a click at either end.
 TEST_F(AudioFilesTest, EverySoundIsShortLoudAndClean) {
     constexpr double kLongest = 1.5;
-    for (const SoundSpec& sound : spec_.sounds) {
+    for (const SoundDesign& sound : description_.sounds) {
         std::string error;
         const auto wav = engine::WavFile::Read(kAudioDir / (sound.name + ".wav"), error);
         ASSERT_TRUE(wav) << sound.name << ": " << error;

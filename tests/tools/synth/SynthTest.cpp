@@ -8,7 +8,7 @@
 
 #include "tools/synth/Envelope.h"
 #include "tools/synth/Oscillator.h"
-#include "tools/synth/SpecReader.h"
+#include "tools/synth/DescriptionReader.h"
 #include "tools/synth/SvfFilter.h"
 #include "tools/synth/Synthesizer.h"
 
@@ -97,22 +97,22 @@ TEST(SvfFilterTest, MatchesTheSecondOrderResponses) {
     EXPECT_LT(GainDb(FilterType::Lowpass, 8000, 1000, 0.707), -35) << "12 dB per octave";
 }
 
-TEST(SpecReaderTest, NoteNamesGiveEqualTemperedFrequencies) {
-    EXPECT_NEAR(*SpecReader::NoteHz("A4"), 440.0, 1e-9);
-    EXPECT_NEAR(*SpecReader::NoteHz("C4"), 261.6256, 1e-3);
-    EXPECT_NEAR(*SpecReader::NoteHz("A#4"), *SpecReader::NoteHz("Bb4"), 1e-9);
-    EXPECT_NEAR(*SpecReader::NoteHz("A1"), 55.0, 1e-9);
-    for (const char* bad : {"H4", "A", "a4", "A10", "A#", "C4x", ""}) EXPECT_FALSE(SpecReader::NoteHz(bad)) << bad;
+TEST(DescriptionReaderTest, NoteNamesGiveEqualTemperedFrequencies) {
+    EXPECT_NEAR(*DescriptionReader::NoteHz("A4"), 440.0, 1e-9);
+    EXPECT_NEAR(*DescriptionReader::NoteHz("C4"), 261.6256, 1e-3);
+    EXPECT_NEAR(*DescriptionReader::NoteHz("A#4"), *DescriptionReader::NoteHz("Bb4"), 1e-9);
+    EXPECT_NEAR(*DescriptionReader::NoteHz("A1"), 55.0, 1e-9);
+    for (const char* bad : {"H4", "A", "a4", "A10", "A#", "C4x", ""}) EXPECT_FALSE(DescriptionReader::NoteHz(bad)) << bad;
 }
 
-TEST(SpecReaderTest, APatternReadsAsNotesChordsDrumsRestsAndTies) {
+TEST(DescriptionReaderTest, APatternReadsAsNotesChordsDrumsRestsAndTies) {
     const Json doc = Json::parse(R"({"music": {"m": {
         "instruments": {"i": {"layers": [{"wave": "sine"}]}},
         "tracks": [{"instrument": "i", "pattern": ["C4 - . | x@0.5", "A3+C4 -"]}]}}})");
     std::vector<std::string> errors;
-    const auto spec = SpecReader::Parse(doc, "a.json", errors);
-    ASSERT_TRUE(spec) << ::testing::PrintToString(errors);
-    const TrackSpec& t = spec->music[0].tracks[0];
+    const auto description = DescriptionReader::Parse(doc, "a.json", errors);
+    ASSERT_TRUE(description) << ::testing::PrintToString(errors);
+    const TrackDesign& t = description->music[0].tracks[0];
     EXPECT_EQ(t.patternSteps, 6);
     ASSERT_EQ(t.notes.size(), 3u);
     EXPECT_EQ(t.notes[0].step, 0);
@@ -122,10 +122,10 @@ TEST(SpecReaderTest, APatternReadsAsNotesChordsDrumsRestsAndTies) {
     EXPECT_EQ(t.notes[1].velocity, 0.5);
     EXPECT_EQ(t.notes[2].hz.size(), 2u);
     EXPECT_EQ(t.notes[2].steps, 2);
-    EXPECT_TRUE(spec->music[0].instruments.at("i").layers[0].followsNote);
+    EXPECT_TRUE(description->music[0].instruments.at("i").layers[0].followsNote);
 }
 
-TEST(SpecReaderTest, EveryFaultIsReportedWithItsPlace) {
+TEST(DescriptionReaderTest, EveryFaultIsReportedWithItsPlace) {
     struct Case {
         const char* json;
         const char* error;
@@ -148,18 +148,18 @@ TEST(SpecReaderTest, EveryFaultIsReportedWithItsPlace) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
-        EXPECT_FALSE(SpecReader::Parse(Json::parse(c.json), "a.json", errors)) << c.json;
+        EXPECT_FALSE(DescriptionReader::Parse(Json::parse(c.json), "a.json", errors)) << c.json;
         EXPECT_THAT(errors, ::testing::Each(::testing::StartsWith("a.json: "))) << c.json;
         EXPECT_THAT(errors, ::testing::Contains(HasSubstr(c.error))) << c.json;
     }
 }
 
-SoundSpec OneLayer(const char* json) {
+SoundDesign OneLayer(const char* json) {
     std::vector<std::string> errors;
-    const auto spec = SpecReader::Parse(Json::parse(std::string(R"({"sounds": {"s": {"layers": [)") + json + "]}}}"),
+    const auto description = DescriptionReader::Parse(Json::parse(std::string(R"({"sounds": {"s": {"layers": [)") + json + "]}}}"),
                                         "a.json", errors);
-    EXPECT_TRUE(spec) << ::testing::PrintToString(errors);
-    return spec ? spec->sounds[0] : SoundSpec{};
+    EXPECT_TRUE(description) << ::testing::PrintToString(errors);
+    return description ? description->sounds[0] : SoundDesign{};
 }
 
 TEST(SynthesizerTest, ASoundIsScaledToItsPeakAndEndsInSilence) {
@@ -196,9 +196,9 @@ TEST(SynthesizerTest, AMusicLoopHasTheLengthOfItsBarsAndNoSeam) {
         "instruments": {"i": {"layers": [{"wave": "triangle", "attack": 0.01, "hold": "note", "decay": 0.6}]}},
         "tracks": [{"instrument": "i", "echo": 0, "pattern": "C4 . E4 . G4 . C5 - - - - - - - - -"}]}}})");
     std::vector<std::string> errors;
-    const auto spec = SpecReader::Parse(doc, "a.json", errors);
-    ASSERT_TRUE(spec) << ::testing::PrintToString(errors);
-    const auto wav = Synthesizer::RenderMusic(spec->music[0]);
+    const auto description = DescriptionReader::Parse(doc, "a.json", errors);
+    ASSERT_TRUE(description) << ::testing::PrintToString(errors);
+    const auto wav = Synthesizer::RenderMusic(description->music[0]);
     EXPECT_EQ(wav.info.frames, 2u * 22050u * 2u) << "two bars of 4 beats at 120 bpm: 4 s";
     // The last note rings over the end: the loop's start carries its tail, so the jump from the last sample
     // to the first is no bigger than a step between neighbours inside the loop.

@@ -12,7 +12,7 @@ namespace ropeshot::synth {
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 enum class FilterType { None, Lowpass, Highpass, Bandpass };
 
-struct FilterSpec {
+struct FilterDesign {
     FilterType type = FilterType::None;
     double fromHz = 1000;
     double toHz = 1000;
@@ -21,7 +21,7 @@ struct FilterSpec {
 
 // A layer sounding again `count` times, `every` seconds apart, each time `decayDb` quieter and up to
 // `jitter` semitones off pitch (rubble, a jingle of coins).
-struct RepeatSpec {
+struct RepeatDesign {
     int count = 0;
     double every = 0.05;
     double decayDb = 0;
@@ -36,7 +36,7 @@ struct PitchStep {
 };
 
 // One oscillator through an envelope and an optional filter.
-struct LayerSpec {
+struct LayerDesign {
     Wave wave = Wave::Sine;
     // Frequency from the start to the end of the envelope (exponential), bent by `curve` (below 1: most of
     // the change early). In an instrument, a layer without `hz` follows the note, times `ratio`. For noise,
@@ -58,18 +58,18 @@ struct LayerSpec {
     double decayCurve = 2;
     double gainDb = 0;
     double drive = 0;  // soft clipping, 0: none
-    FilterSpec filter;
-    RepeatSpec repeat;
+    FilterDesign filter;
+    RepeatDesign repeat;
 };
 
-struct SoundSpec {
+struct SoundDesign {
     std::string name;
     double peakDb = -1;
-    std::vector<LayerSpec> layers;
+    std::vector<LayerDesign> layers;
 };
 
-struct InstrumentSpec {
-    std::vector<LayerSpec> layers;
+struct InstrumentDesign {
+    std::vector<LayerDesign> layers;
 };
 
 // A note of a track's pattern: it starts at `step`, lasts `steps` steps and sounds every frequency of
@@ -84,7 +84,7 @@ struct NoteEvent {
 // One line of the music: steps of a pattern that repeats to fill the loop. Tokens: a note ("C4", "F#3",
 // "Bb2"), a chord ("C4+E4+G4"), "x" (an instrument's own pitch, for drums), "." (a rest), "-" (the
 // note before lasts one more step), "|" (a bar line, ignored); a note may end with "@0.6" (velocity).
-struct TrackSpec {
+struct TrackDesign {
     std::string instrument;
     double gainDb = 0;
     double echoDb = -120;  // send to the echo, -120: none
@@ -94,7 +94,7 @@ struct TrackSpec {
     int patternSteps = 0;
 };
 
-struct MusicSpec {
+struct MusicDesign {
     std::string name;
     int sampleRate = 22050;
     double bpm = 120;
@@ -105,14 +105,14 @@ struct MusicSpec {
     double echoBeats = 0.75;
     double echoFeedback = 0.35;
     double echoDampHz = 3000;
-    std::map<std::string, InstrumentSpec> instruments;
-    std::vector<TrackSpec> tracks;
+    std::map<std::string, InstrumentDesign> instruments;
+    std::vector<TrackDesign> tracks;
 };
 
-struct SynthSpec {
+struct SynthDescription {
     int sampleRate = 44100;
-    std::vector<SoundSpec> sounds;
-    std::vector<MusicSpec> music;
+    std::vector<SoundDesign> sounds;
+    std::vector<MusicDesign> music;
 };
 
 }  // namespace ropeshot::synth

@@ -1,4 +1,4 @@
-#include "tools/synth/SpecReader.h"
+#include "tools/synth/DescriptionReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -106,7 +106,7 @@ public:
         Fail(at + "/" + key, fmt::format("expected one of {}", list));
     }
 
-    void Filter(const json& j, const std::string& at, FilterSpec& f) {
+    void Filter(const json& j, const std::string& at, FilterDesign& f) {
         if (!Object(j, at, {"type", "hz", "q"})) return;
         Enum(j, at, "type", f.type,
              {{"lowpass", FilterType::Lowpass}, {"highpass", FilterType::Highpass}, {"bandpass", FilterType::Bandpass}});
@@ -115,7 +115,7 @@ public:
         Number(j, at, "q", f.q, 0.1, 30);
     }
 
-    void Repeat(const json& j, const std::string& at, RepeatSpec& r) {
+    void Repeat(const json& j, const std::string& at, RepeatDesign& r) {
         if (!Object(j, at, {"count", "every", "decay", "jitter"})) return;
         Integer(j, at, "count", r.count, 0, 64);
         Number(j, at, "every", r.every, 0.001, 2);
@@ -123,7 +123,7 @@ public:
         Number(j, at, "jitter", r.jitter, 0, 12);
     }
 
-    void Layer(const json& j, const std::string& at, LayerSpec& l, bool inInstrument) {
+    void Layer(const json& j, const std::string& at, LayerDesign& l, bool inInstrument) {
         if (!Object(j, at, {"wave", "hz", "ratio", "curve", "duty", "vibrato", "steps", "at", "attack", "hold",
                             "decay", "decay_curve", "gain", "drive", "filter", "repeat"})) {
             return;
@@ -185,8 +185,8 @@ public:
         if (j.contains("repeat")) Repeat(j.at("repeat"), at + "/repeat", l.repeat);
     }
 
-    std::vector<LayerSpec> Layers(const json& j, const std::string& at, bool inInstrument) {
-        std::vector<LayerSpec> layers;
+    std::vector<LayerDesign> Layers(const json& j, const std::string& at, bool inInstrument) {
+        std::vector<LayerDesign> layers;
         if (!j.contains("layers")) {
             Fail(at, "missing \"layers\"");
             return layers;
@@ -200,7 +200,7 @@ public:
         return layers;
     }
 
-    void Pattern(const std::string& at, TrackSpec& track) {
+    void Pattern(const std::string& at, TrackDesign& track) {
         std::istringstream tokens(track.pattern);
         std::string token;
         int step = 0;
@@ -237,7 +237,7 @@ public:
                 while (from <= body.size()) {
                     const size_t plus = body.find('+', from);
                     const std::string_view name = body.substr(from, plus == std::string_view::npos ? body.npos : plus - from);
-                    if (const auto hz = SpecReader::NoteHz(name)) {
+                    if (const auto hz = DescriptionReader::NoteHz(name)) {
                         note.hz.push_back(*hz);
                     } else {
                         Fail(at, fmt::format("step {}: \"{}\" is not a note, a chord, \"x\", \".\" or \"-\"", step, token));
@@ -254,7 +254,7 @@ public:
         track.patternSteps = step;
     }
 
-    void Music(const json& j, const std::string& at, MusicSpec& m) {
+    void Music(const json& j, const std::string& at, MusicDesign& m) {
         if (!Object(j, at, {"sample_rate", "bpm", "beats_per_bar", "steps_per_beat", "bars", "peak", "echo",
                             "instruments", "tracks"})) {
             return;
@@ -290,7 +290,7 @@ public:
             const std::string where = fmt::format("{}/tracks/{}", at, i);
             const json& t = tracks[i];
             if (!Object(t, where, {"instrument", "gain", "echo", "pattern"})) continue;
-            TrackSpec& track = m.tracks.emplace_back();
+            TrackDesign& track = m.tracks.emplace_back();
             if (!t.contains("instrument") || !t.at("instrument").is_string()) {
                 Fail(where, "missing \"instrument\"");
             } else {
@@ -325,7 +325,7 @@ private:
 
 }  // namespace
 
-std::optional<double> SpecReader::NoteHz(std::string_view name) {
+std::optional<double> DescriptionReader::NoteHz(std::string_view name) {
     static constexpr int kSemitones[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
     int semitone = kSemitones[name[0] - 'A'];
@@ -338,13 +338,13 @@ std::optional<double> SpecReader::NoteHz(std::string_view name) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-std::optional<SynthSpec> SpecReader::Parse(const json& document, std::string_view file,
+std::optional<SynthDescription> DescriptionReader::Parse(const json& document, std::string_view file,
                                           std::vector<std::string>& errors) {
     const size_t before = errors.size();
     Reader r(file, errors);
-    SynthSpec spec;
+    SynthDescription description;
     if (!r.Object(document, "", {"sample_rate", "sounds", "music"})) return std::nullopt;
-    r.Integer(document, "", "sample_rate", spec.sampleRate, 8000, 96000);
+    r.Integer(document, "", "sample_rate", description.sampleRate, 8000, 96000);
     if (document.contains("sounds")) {
         const json& sounds = document.at("sounds");
         if (!sounds.is_object()) r.Fail("/sounds", "expected an object of sounds");
@@ -352,7 +352,7 @@ std::optional<SynthSpec> SpecReader::Parse(const json& document, std::string_vie
             const std::string at = "/sounds/" + name;
             if (!FileNameSafe(name)) r.Fail(at, "a name is lower-case letters, digits and \"_\" (it names the file)");
             if (!r.Object(value, at, {"peak", "layers"})) continue;
-            SoundSpec& sound = spec.sounds.emplace_back();
+            SoundDesign& sound = description.sounds.emplace_back();
             sound.name = name;
             r.Number(value, at, "peak", sound.peakDb, -40, 0);
             sound.layers = r.Layers(value, at, false);
@@ -363,16 +363,16 @@ std::optional<SynthSpec> SpecReader::Parse(const json& document, std::string_vie
         if (!music.is_object()) r.Fail("/music", "expected an object of music loops");
         for (const auto& [name, value] : music.is_object() ? music.items() : kNone.items()) {
             if (!FileNameSafe(name)) r.Fail("/music/" + name, "a name is lower-case letters, digits and \"_\" (it names the file)");
-            MusicSpec& m = spec.music.emplace_back();
+            MusicDesign& m = description.music.emplace_back();
             m.name = name;
             r.Music(value, "/music/" + name, m);
         }
     }
     if (errors.size() != before) return std::nullopt;
-    return spec;
+    return description;
 }
 
-std::optional<SynthSpec> SpecReader::Read(const std::filesystem::path& file, std::vector<std::string>& errors) {
+std::optional<SynthDescription> DescriptionReader::Read(const std::filesystem::path& file, std::vector<std::string>& errors) {
     std::ifstream in(file);
     if (!in) {
         errors.push_back(fmt::format("{}: cannot be read", file.string()));
