@@ -1,15 +1,18 @@
 #include "app/Runner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <random>
 
 #include <fmt/format.h>
 
+#include "app/ProcessState.h"
 #include "app/Registration.h"
 #include "app/ScreenMapping.h"
 #include "app/ScriptPlayer.h"
+#include "app/StateHash.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetFile.h"
 #include "engine/core/Journal.h"
@@ -93,6 +96,7 @@ bool Runner::Init() {
     engine::Prefs::Bind(store_.get());
 
     RegisterAllTypes();
+    ResetProcessState();
     if (options_.headless) {
         world_->Service<engine::Input>().SetScreenSize({Script::kCanvasWidth, Script::kCanvasHeight});
     }
@@ -254,6 +258,16 @@ void Runner::Frame(float realDeltaSeconds) {
     if (script_) script_->Advance(Clock() + static_cast<double>(dt));
     world_->Tick(dt);
     ++frames_;
+    TakeHashes();
+}
+
+uint64_t Runner::StateHash() const { return world_ ? ropeshot::StateHash(*world_, store_.get()) : 0; }
+
+void Runner::TakeHashes() {
+    const auto second = static_cast<int64_t>(std::floor(Clock() + kClockSlack));
+    if (second <= hashedSecond_) return;
+    hashedSecond_ = second;
+    hashes_.push_back({Clock(), frames_, StateHash()});
 }
 
 bool Runner::Finished() const {
@@ -266,6 +280,10 @@ bool Runner::Finished() const {
 int Runner::Shutdown() {
     if (shutDown_) return exitCode_;
     shutDown_ = true;
+    if (started_ && (hashes_.empty() || hashes_.back().frame != frames_)) {
+        // Before the pause and the teardown, which the next frame of the run would not have seen either.
+        hashes_.push_back({Clock(), frames_, StateHash()});
+    }
     if (initialised_) {
         world_->SetApplicationPaused(true);
         if (script_ && !script_->Finished()) {
@@ -303,6 +321,8 @@ int Runner::RunHeadless() {
 nlohmann::json Runner::Report() const {
     nlohmann::json events = nlohmann::json::array();
     for (const Entry& e : events_) events.push_back({{"t", e.t}, {e.kind, e.value}});
+    nlohmann::json hashes = nlohmann::json::array();
+    for (const TimedHash& h : hashes_) hashes.push_back({{"t", h.t}, {"frame", h.frame}, {"hash", HashText(h.hash)}});
     nlohmann::json store = nlohmann::json::object();
     if (store_) {
         for (const auto& [key, value] : store_->All()) store[key] = value;
@@ -315,6 +335,7 @@ nlohmann::json Runner::Report() const {
         {"events", std::move(events)},
         {"statistics", {{"Level", stat("Level", 1)}, {"Coins", stat("Coins", 0)}, {"Keys", stat("Keys", 0)}}},
         {"store", std::move(store)},
+        {"hashes", std::move(hashes)},
         {"frames", frames_},
         {"sim_seconds", Clock()},
         {"wall_seconds", initialised_ ? wall : 0.0},

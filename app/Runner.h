@@ -85,6 +85,15 @@ public:
     double Clock() const;
     uint64_t Seed() const { return seed_; }
     uint64_t Frames() const { return frames_; }
+    // The digest of the run's state now (app/StateHash.h); valid until Shutdown().
+    uint64_t StateHash() const;
+    // The report's "hashes": one at every whole second of game time and one at the end (after Shutdown).
+    struct TimedHash {
+        double t;
+        uint64_t frame;
+        uint64_t hash;
+    };
+    const std::vector<TimedHash>& Hashes() const { return hashes_; }
     int ExitCode() const { return exitCode_; }
 
 private:
@@ -106,6 +115,8 @@ private:
     // The drag hook's default: the main camera, or the default view while the scene has none.
     std::optional<glm::vec2> ThroughMainCamera(glm::vec3 point);
     void WriteReport();
+    // After each frame: the hash of every whole second the frame reached.
+    void TakeHashes();
 
     RunOptions options_;
     std::unique_ptr<engine::NullRenderer> nullRenderer_;
@@ -115,6 +126,8 @@ private:
     AutomationHooks hooks_;
     AdAnswerQueue adAnswers_;
     std::vector<Entry> events_;
+    std::vector<TimedHash> hashes_;
+    int64_t hashedSecond_ = 0;  // the last whole second hashed
     int logListener_ = 0;
     bool collecting_ = false;
     bool initialised_ = false;

@@ -43,6 +43,10 @@ public:
     void DropConstraint(Joint& joint);
 
 private:
+    // Destroyed components leave the simulation at once, although their OnDisable comes at the frame's end:
+    // a level copy destroyed in the frame its successor is built must not share a fixed step with it, or the
+    // successor's first step (and, through Bullet's caches, all the rest) depends on the level before.
+    void DropDoomed();
     void SyncColliders();
     void RebuildBody(Rigidbody& body);
     void RemoveFromBullet(Rigidbody& body);

@@ -14,6 +14,8 @@ public:
     VibroSettings();
 
     static bool VibroEnabled() { return vibroEnabled_; }
+    // Off, as before the first Load of a process.
+    static void ResetForNewProcess() { vibroEnabled_ = false; }
 
     // On exactly when the stored value is 1 (absent reads as 1).
     void Load();

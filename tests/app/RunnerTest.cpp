@@ -16,6 +16,11 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/PointerHandlers.h"
+#include "game/ads_analytics/LevelLengthTimer.h"
+#include "game/ads_analytics/MyAdsManager.h"
+#include "game/ads_analytics/MyAnalyticsManager.h"
+#include "game/ads_analytics/MySocialAnalytics.h"
+#include "game/app/AppAnalyticsInstaller.h"
 
 namespace ropeshot {
 namespace {
@@ -107,7 +112,7 @@ TEST_F(RunnerTest, ReportHasTheDocumentedShape) {
 
     std::vector<std::string> keys;
     for (const auto& [key, value] : report.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"events", "frames", "sim_seconds", "statistics", "store",
+    EXPECT_EQ(keys, (std::vector<std::string>{"events", "frames", "hashes", "sim_seconds", "statistics", "store",
                                               "wall_seconds"}));
     EXPECT_EQ(report["frames"], 25);
     EXPECT_NEAR(report["sim_seconds"].get<double>(), 0.5, 1e-4);
@@ -150,6 +155,52 @@ TEST_F(RunnerTest, TheSameSeedRepeatsTheDrawsAndAnotherDoesNot) {
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(draws(42), first);
     EXPECT_NE(draws(43), first);
+}
+
+TEST_F(RunnerTest, HashesComeAtEveryWholeSecondAndAtTheEnd) {
+    int run = 0;
+    auto hashes = [&](uint64_t seed) {
+        RunOptions o = Headless(2.5);
+        o.seed = seed;
+        // Each from a fresh install: the probe leaves a count in the store.
+        o.dataDir = dir_ / std::to_string(run++);
+        Runner runner(o);
+        EXPECT_EQ(runner.RunHeadless(), 0);
+        return runner.Report()["hashes"];
+    };
+    const nlohmann::json first = hashes(7);
+    ASSERT_EQ(first.size(), 3u) << first;
+    const std::vector<int> frames{50, 100, 125};
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i]["frame"], frames[i]);
+        EXPECT_NEAR(first[i]["t"].get<double>(), frames[i] / 50.0, 1e-4);
+        const std::string text = first[i]["hash"].get<std::string>();
+        EXPECT_EQ(text.size(), 16u);
+        EXPECT_EQ(text.find_first_not_of("0123456789abcdef"), std::string::npos) << text;
+    }
+    EXPECT_EQ(hashes(7), first);
+    // The random source is part of the state.
+    EXPECT_NE(hashes(8).back()["hash"], first.back()["hash"]);
+}
+
+TEST_F(RunnerTest, ARunStartsWithTheClassWideStateOfAFreshProcess) {
+    // What an earlier run in the same process leaves behind.
+    game::MyAdsManager::RewardedLoaded();
+    game::MyAnalyticsManager::SetLevelsRandomizer(false);
+    game::MyAnalyticsManager::LevelStart(4, "easy");
+    game::LevelLengthTimer::Value = 12;
+    game::MySocialAnalytics::savedMessage = "held";
+    game::AppAnalyticsInstaller::AnalyticsInitialized = true;
+
+    Runner runner(Headless(0.1));
+    ASSERT_TRUE(runner.Init());
+    EXPECT_FALSE(game::MyAdsManager::IsRewardedLoaded());
+    EXPECT_EQ(game::MyAnalyticsManager::TotalLevelStartCounter(), 0);
+    EXPECT_EQ(game::MyAnalyticsManager::LevelPreviousNumber(), -1);
+    EXPECT_EQ(game::LevelLengthTimer::Value, 0);
+    EXPECT_EQ(game::MySocialAnalytics::savedMessage, "");
+    EXPECT_FALSE(game::AppAnalyticsInstaller::AnalyticsInitialized);
+    EXPECT_EQ(runner.Shutdown(), 0);
 }
 
 TEST_F(RunnerTest, ScriptPressesReachTheGameAtTheirTime) {

@@ -18,33 +18,14 @@
 #include "game/meta/CustomizationManager.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/SceneUI.h"
+#include "LevelFiles.h"
 
 namespace ropeshot {
 namespace {
 
+using namespace ropeshot::test;
+
 constexpr float kFrame = 1.0f / 50;
-const std::filesystem::path kAssets = ROPESHOT_ASSET_DIR;
-const std::filesystem::path kLevels = kAssets / "levels";
-const std::filesystem::path kScripts = std::filesystem::path(ROPESHOT_E2E_DIR) / "levels";
-
-std::string LevelName(int number) { return fmt::format("level-{:02}", number); }
-// The level as templates name it, relative to the assets ("levels/level-03.json").
-std::string LevelTemplate(int number) { return "levels/" + LevelName(number) + ".json"; }
-std::filesystem::path ScriptFile(int number) { return kScripts / (LevelName(number) + ".script.json"); }
-
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in) << file;
-    return in ? nlohmann::json::parse(in) : nlohmann::json::object();
-}
-
-std::vector<std::string> States(const nlohmann::json& report) {
-    std::vector<std::string> states;
-    for (const auto& e : report["events"]) {
-        if (e.contains("state")) states.push_back(e["state"].get<std::string>());
-    }
-    return states;
-}
 
 // Whole games through the automation interface, headless and in-process: the shipped scenes, the shipped
 // levels and the committed winning scripts, each run from a fresh install unless it says otherwise.
@@ -129,17 +110,6 @@ TEST_P(EveryLevelTest, ItsScriptWinsIt) {
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
-// The numbers of the level files, read when the tests are listed.
-std::vector<int> LevelNumbers() {
-    std::vector<int> numbers;
-    for (const auto& entry : std::filesystem::directory_iterator(kLevels)) {
-        const std::string stem = entry.path().stem().string();
-        if (stem.rfind("level-", 0) == 0) numbers.push_back(std::stoi(stem.substr(6)));
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelTest, testing::ValuesIn(LevelNumbers()),
                          [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
 
@@ -213,26 +183,6 @@ TEST_F(LevelsTest, RestartBuildsAFreshCopyOfTheSameLevel) {
     EXPECT_EQ(States(report), (std::vector<std::string>{"Game", "Main", "Game", "Complete"}));
     EXPECT_EQ(report["statistics"]["Level"], 2);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
-}
-
-// The templates of one of the game scene's LevelManager lists, in order ("levels/level-03.json", ...).
-std::vector<std::string> SceneList(const char* field) {
-    std::vector<std::string> templates;
-    const auto scene = ReadJson(kAssets / "scenes" / "game.json");
-    for (const auto& object : scene["objects"]) {
-        for (const auto& component : object.value("components", nlohmann::json::array())) {
-            if (component["type"] != "LevelManager") continue;
-            for (const auto& entry : component["fields"][field]) templates.push_back(entry["template"].get<std::string>());
-        }
-    }
-    return templates;
-}
-
-// Where the scene's level list holds that level file.
-int ListIndex(int level) {
-    const auto list = SceneList("levels");
-    const auto found = std::find(list.begin(), list.end(), LevelTemplate(level));
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
 bool HasTutorial(const std::string& levelTemplate) {

@@ -114,5 +114,52 @@ TEST(Determinism, ResetSimulationRestartsAWorldThatKeptSomeObjects) {
     EXPECT_EQ(RunScene(world, 7), fresh);
 }
 
+// The scene built in the input phase of a frame, before that frame's fixed step, as a level is built when a
+// button is pressed; with `before`, it replaces a scene that has run for a while, destroyed in the same
+// handler, so both exist until the frame ends.
+uint64_t BuildBeforeTheStep(World& world, const std::function<void()>& before = {}) {
+    if (before) before();
+    bool built = false;
+    const int key = world.AddPhaseHandler(FramePhase::Input, [&](float) {
+        if (built) return;
+        built = true;
+        for (GameObject* go : world.RootObjects()) world.Destroy(*go);
+        Floor(world);
+        world.GetRandom().Seed(7);
+        Scene(world);
+    });
+    for (int i = 0; i < 150; ++i) world.Tick(Time::kFixedDeltaTime);
+    world.RemovePhaseHandler(key);
+    return world.Service<PhysicsWorld>().StateHash();
+}
+
+TEST(Determinism, ASceneReplacedInTheFrameOfItsSuccessorLeavesNoTraceInIt) {
+    uint64_t fresh;
+    {
+        World world;
+        fresh = BuildBeforeTheStep(world);
+    }
+    World world;
+    const uint64_t replacing = BuildBeforeTheStep(world, [&] {
+        Floor(world);
+        RunScene(world, 3, 90);
+    });
+    // The old scene leaves the simulation at its Destroy: it shares no step with the new one in the same
+    // place, and Bullet starts afresh for the new one.
+    EXPECT_EQ(replacing, fresh);
+}
+
+TEST(Determinism, DestroyTakesCollidersOutOfQueriesAtOnce) {
+    World world;
+    GameObject& wall = Make(world, "Wall", {0, 0, 5});
+    wall.AddComponent<BoxCollider>().SetSize({4, 4, 1});
+    auto& physics = world.Service<PhysicsWorld>();
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
+    world.Destroy(wall);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
+    world.Tick(0);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
 }  // namespace
 }  // namespace engine::test
