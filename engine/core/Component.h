@@ -34,6 +34,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Destroy was asked for this component or an object above it; it is deleted at the end of the frame.
+    bool IsDestroyed() const { return Has(kDestroyed); }
 
     template <typename T>
     T* GetComponent() const;

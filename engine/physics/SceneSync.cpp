@@ -29,14 +29,6 @@ btTransform ShapePose(const Collider& c) {
     return PoseOf(t) * btTransform(btQuaternion::getIdentity(), bullet::ToBt(c.Center() * t.LossyScale()));
 }
 
-// Destroy was asked for the component or an object above it: it is deleted at the end of the frame.
-bool Doomed(const Component& c) {
-    for (const Transform* t = &c.transform(); t; t = t->Parent()) {
-        if (t->gameObject().IsDestroyed()) return true;
-    }
-    return false;
-}
-
 // Equal up to what single precision keeps through a round trip via a transform (0.01 mm, 0.1 degree).
 bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < btScalar(1e-10) &&
@@ -409,13 +401,13 @@ void PhysicsWorld::SceneSync::DropDoomed() {
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
     for (Joint* j : physics_.joints_) {
-        if (Doomed(*j)) joints.push_back(j);
+        if (j->IsDestroyed()) joints.push_back(j);
     }
     for (Rigidbody* b : physics_.bodies_) {
-        if (Doomed(*b)) bodies.push_back(b);
+        if (b->IsDestroyed()) bodies.push_back(b);
     }
     for (Collider* c : physics_.colliders_) {
-        if (Doomed(*c)) colliders.push_back(c);
+        if (c->IsDestroyed()) colliders.push_back(c);
     }
     // Their OnDisable, at the end of the frame, then finds them gone.
     for (Joint* j : joints) RemoveJoint(*j);

@@ -159,6 +159,14 @@ TEST(Determinism, DestroyTakesCollidersOutOfQueriesAtOnce) {
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
     world.Tick(0);
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
+
+    // A collider destroyed on its own goes as soon.
+    GameObject& other = Make(world, "Other", {0, 0, 5});
+    auto& box = other.AddComponent<BoxCollider>();
+    box.SetSize({4, 4, 1});
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
+    world.Destroy(box);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}));
 }
 
 }  // namespace
