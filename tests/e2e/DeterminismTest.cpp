@@ -17,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/ui/Button.h"
 
 namespace ropeshot {
 namespace {
@@ -157,12 +158,18 @@ public:
         return hashes;
     }
 
-    // Taps the complete screen's button to the next level, once the screen takes taps.
+    // Taps the complete screen's way on to the next level (the next-level button, or "no thanks" to what it
+    // offers), a second after it shows.
     void NextLevel() {
-        const double at = runner_->Clock() + 3.0;
-        while (runner_->Clock() < at) Frame(nullptr);
-        const auto centre = runner_->Hooks().locateElement("NextLevelButton");
-        ASSERT_TRUE(centre);
+        const double giveUp = runner_->Clock() + 15.0;
+        const char* shown = nullptr;
+        while (!shown && runner_->Clock() < giveUp && Frame(nullptr)) shown = WayOn();
+        ASSERT_TRUE(shown) << "the complete screen shows no way on";
+        const double at = runner_->Clock() + 1.0;
+        while (runner_->Clock() < at && Frame(nullptr)) {
+        }
+        const auto centre = runner_->Hooks().locateElement(shown);
+        ASSERT_TRUE(centre) << shown;
         engine::Input& input = runner_->World().Service<engine::Input>();
         input.QueueDown(*centre);
         input.QueueUp(*centre);
@@ -179,6 +186,14 @@ private:
         if (player) player->Advance(runner_->Clock() + static_cast<double>(kFrame));
         runner_->Frame(kFrame);
         return true;
+    }
+    const char* WayOn() {
+        for (const char* name : {"NextLevelButton", "NoThanksButton", "LooseItButton"}) {
+            const engine::GameObject* object = runner_->World().Find(name);
+            const game::Button* button = object ? object->GetComponent<game::Button>() : nullptr;
+            if (button && button->IsShown()) return name;
+        }
+        return nullptr;
     }
     uint64_t PhysicsHash() { return runner_->World().Service<engine::PhysicsWorld>().StateHash(); }
 
