@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/store/Prefs.h"
 #include "game/base/Constants.h"
@@ -13,6 +14,10 @@ namespace game {
 class Statistics {
 public:
     static constexpr int32_t kMaxKeys = 3;
+    static constexpr int32_t kMaxCounter = std::numeric_limits<int32_t>::max();
+
+    // A counter one up, staying at kMaxCounter: stored values are whatever the file held.
+    static constexpr int32_t OneMore(int32_t value) { return value == kMaxCounter ? value : value + 1; }
 
     // The level counter shown to the user: 1 for the first level, +1 per completed level, for ever.
     static int32_t Level() { return engine::Prefs::GetInt(Constants::StoreKeyNames::PLAYER_LEVEL, 1); }

@@ -139,9 +139,14 @@ void GameManager::GameStarted() {
 
 void GameManager::LevelCompleted() {
     if (currentGameState != GameState::Game) return;
-    // Everything that hears of Complete still sees the counter of the level just won.
+    // Everything that hears of Complete still sees the counter of the level just won. The save of the new
+    // counter also saves the level flow's new index, written just before (LevelManager::OnStageComplete).
     SetCurrentGameState(GameState::Complete);
-    Statistics::SetLevel(Statistics::Level() + 1);
+    const int32_t won = Statistics::Level();
+    if (won == Statistics::kMaxCounter) {
+        engine::Log::Warning("the level counter is at its greatest value, {}; it stays there", won);
+    }
+    Statistics::SetLevel(Statistics::OneMore(won));
     VibroSettings::PlayHaptic(engine::HapticPattern::Success);
     MoveFireworksTo(fireworksShowPosition);
 }

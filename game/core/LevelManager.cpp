@@ -143,14 +143,24 @@ void LevelManager::LevelLoaded() {
     if (game::KeyManager* keys = keyManager.Get()) keys->Instance_OnStateChanged();
 }
 
+// Everything a win changes goes to disk in one save, before the win is reported anywhere: saved as two
+// commits (the index, then GameManager's level counter) with the analytics report ahead of both, a process
+// killed in between lost an announced win for good, or played the next level under the old counter. The
+// report says what it said before: nothing in between starts a level or changes what it reads.
 void LevelManager::OnStageComplete() {
-    MyAnalyticsManager::LevelWin(0);
+    savingWin_ = true;
     IncreaseLevelNumber();
     if (Level* live = currentLevelContainer.Get()) {
         if (game::Player* player = live->Player()) player->EnableDance();
     }
-    // GameManager enters Complete here and plays its own success pattern; with vibration on it plays twice.
+    // GameManager enters Complete here, its handlers still seeing the counter of the level won, then counts
+    // the win and saves it with the index; then it plays its own success pattern (with vibration on the
+    // pattern plays twice).
     OnLevelCompleted.Invoke();
+    savingWin_ = false;
+    // What no one saved yet: all of the win when GameManager did not count it.
+    engine::Prefs::Save();
+    MyAnalyticsManager::LevelWin(0);
     VibroSettings::PlayHaptic(engine::HapticPattern::Success);
 }
 
@@ -159,7 +169,7 @@ void LevelManager::IncreaseLevelNumber() {
         currentLevelNumber = RandomPoolIndex();
     } else if (currentLevelNumber > static_cast<int>(levels.size()) - 2) {
         currentLevelNumber = RandomPoolIndex();
-        // Written now, saved by the save of the index just below.
+        // Written now, saved with the index.
         engine::Prefs::SetInt(Constants::StoreKeyNames::ALL_LEVELS_COMPLETED, 1);
         allLevelsCompleted = true;
     } else {
@@ -182,7 +192,8 @@ void LevelManager::ReadStoredLevelNumber() {
 
 void LevelManager::StoreLevelNumber() const {
     engine::Prefs::SetInt(Constants::StoreKeyNames::CURRENT_LEVEL_NUMBER, currentLevelNumber);
-    engine::Prefs::Save();
+    // During a win the index waits for the one save of everything the win changes.
+    if (!savingWin_) engine::Prefs::Save();
 }
 
 }  // namespace game

@@ -84,6 +84,8 @@ private:
     int currentLevelNumber = 0;
     bool allLevelsCompleted = false;
     engine::Ref<Level> currentLevelContainer;
+    // Between the start of a win and the one save of all it changes.
+    bool savingWin_ = false;
 };
 
 }  // namespace game

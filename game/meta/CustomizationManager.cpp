@@ -21,7 +21,8 @@ ENGINE_DEFINE_TYPE(CustomizationManager)
 
 using Keys = Constants::StoreKeyNames;
 
-template <typename Item, typename Type>
+// Not "Type": clang takes that name here for the member function Object::Type().
+template <typename Item, typename Enum>
 struct CustomizationManager::Category {
     using Tile = Item;
 
@@ -32,7 +33,7 @@ struct CustomizationManager::Category {
     engine::Ref<engine::GameObject> CustomizationManager::*container;
     std::vector<engine::Ref<Item>> CustomizationManager::*items;
     int32_t CustomizationManager::*selection;
-    Type CustomizationManager::*type;
+    Enum CustomizationManager::*type;
     engine::Event<Item&> Item::*selected;
 };
 
@@ -206,7 +207,8 @@ void CustomizationManager::UpdateCurrentTypes() {
 }
 
 void CustomizationManager::NextIdSkinType() {
-    currentIdSkinType = currentIdSkinType + 1 > kRopeCategory ? kAmmunitionCategory : currentIdSkinType + 1;
+    // Compared before adding: the stored index may be any value, the largest among them.
+    currentIdSkinType = currentIdSkinType >= kRopeCategory ? kAmmunitionCategory : currentIdSkinType + 1;
     engine::Prefs::SetInt(CURRENT_SKIN_ID_TYPE, currentIdSkinType);
     engine::Prefs::Save();
 }

@@ -95,7 +95,7 @@ public:
 private:
     // One row of the category table (in the source): where a category keeps its tiles, selection, current
     // type and store keys.
-    template <typename Item, typename Type>
+    template <typename Item, typename Enum>
     struct Category;
     // Calls fn with each row, in the order start-up, loading and saving visit the categories.
     template <typename Fn>

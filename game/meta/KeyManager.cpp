@@ -117,7 +117,7 @@ void KeyManager::CurrentKey_OnCollected() {
     }
     collectedOnLevel = true;
     lastLevelWithKey = Statistics::Level();
-    Statistics::SetKeys(Statistics::Keys() + 1);
+    Statistics::SetKeys(Statistics::OneMore(Statistics::Keys()));
     UpdateIndicator();
 }
 

@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/base/Constants.h"
 #include "game/base/Statistics.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -158,6 +160,19 @@ TEST_F(GameManagerTest, CompletionShowsTheLevelJustWonThenCountsIt) {
     EXPECT_EQ(Statistics::Level(), 2);
     NextLevel();
     EXPECT_EQ(LevelText(), "LEVEL 2");
+}
+
+// A stored counter may hold anything; one more win never takes it past the largest value it holds.
+TEST_F(GameManagerTest, ACounterAtItsLargestValueStaysThereWithALine) {
+    Store(Constants::StoreKeyNames::PLAYER_LEVEL, INT32_MAX);
+    engine::LogCapture log;
+    Launch();
+    WinLevel();
+    EXPECT_EQ(Ui().CompleteScreen()->text->GetText(), "LEVEL 2147483647 COMPLETE!");
+    EXPECT_EQ(Statistics::Level(), INT32_MAX);
+    EXPECT_TRUE(log.Contains("the level counter is at its greatest value, 2147483647; it stays there"));
+    NextLevel();
+    EXPECT_EQ(LevelText(), "LEVEL 2147483647");
 }
 
 TEST_F(GameManagerTest, FireworksMoveInOnCompletionAndOutOnReturningToMain) {

@@ -331,6 +331,7 @@ TEST_F(CatalogueTest, TheNextSkinComesFromTheFirstCategoryInTurnThatHasOneLocked
         {kHostage, {kHostage, kRope}, all, kAmmunition, kAmmunition},
         {kRope, {kRope, kAmmunition, kPlayer}, all, kHostage, kHostage},
         {7, {}, all, kAmmunition, kAmmunition},          // a damaged turn starts over
+        {INT32_MAX, {}, all, kAmmunition, kAmmunition},  // the largest too, without counting past it
         {kRope, {}, {9, 7, 7, 1}, kAmmunition, kAmmunition},  // a category of only its default never gives one
     };
     for (const Case& c : cases) {
