@@ -48,10 +48,11 @@ struct AssetWorld {
     }
 };
 
+// Never destroyed at exit, where the object table it uses may already be gone; EndAssetWorld ends it.
 std::unique_ptr<AssetWorld>& Current() {
-    static std::unique_ptr<AssetWorld> current;
-    if (!current) current = std::make_unique<AssetWorld>();
-    return current;
+    static auto* current = new std::unique_ptr<AssetWorld>();
+    if (!*current) *current = std::make_unique<AssetWorld>();
+    return *current;
 }
 
 std::string WriteDamaged(AssetWorld& w, const char* folder, std::string_view text) {
