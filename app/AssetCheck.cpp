@@ -7,6 +7,7 @@
 #include "engine/assets/AssetCheck.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/WavFile.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "game/base/SoundCue.h"
 
 namespace ropeshot {
@@ -45,11 +46,28 @@ std::vector<std::string> CheckSounds(const std::filesystem::path& assetDir, size
     return errors;
 }
 
+// The physics settings, value by value, as a run reads them; the asset check gave the file a syntax check
+// only, and a run with a broken one does not start. A syntax error is not reported twice.
+void CheckPhysicsSettings(const std::filesystem::path& assetDir, std::vector<std::string>& errors) {
+    const auto file = assetDir / "physics.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    const bool reported = std::any_of(errors.begin(), errors.end(),
+                                      [](const std::string& e) { return e.starts_with("physics.json: "); });
+    if (reported) return;
+    std::vector<std::string> problems;
+    if (engine::PhysicsSettings::Load(file, problems)) return;
+    // Named as the other lines name their files, relative to the asset folder.
+    const std::string prefix = file.string();
+    for (std::string& p : problems) errors.push_back(p.starts_with(prefix) ? "physics.json" + p.substr(prefix.size()) : p);
+}
+
 }  // namespace
 
 int CheckAssetFolder(const std::filesystem::path& assetDir, std::ostream& out, std::ostream& err) {
     RegisterAllTypes();
     std::vector<std::string> errors = engine::CheckAssets(assetDir);
+    CheckPhysicsSettings(assetDir, errors);
     size_t sounds = 0;
     for (auto& e : CheckSounds(assetDir, sounds)) errors.push_back(std::move(e));
     for (const auto& e : errors) err << e << '\n';

@@ -14,7 +14,6 @@
 #include "app/ScriptPlayer.h"
 #include "app/StateHash.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetFile.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -166,12 +165,7 @@ bool Runner::CheckPhysicsSettings() {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
     std::vector<std::string> errors;
-    std::string problem;
-    if (const auto text = engine::ReadFileText(file, engine::kMaxAssetFileBytes, problem)) {
-        if (engine::PhysicsSettings::Parse(*text, file.string(), errors)) return true;
-    } else {
-        errors.push_back(engine::ErrorLine(file.string(), "", problem));
-    }
+    if (engine::PhysicsSettings::Load(file, errors)) return true;
     for (const std::string& e : errors) engine::Log::Error("{}", e);
     return false;
 }

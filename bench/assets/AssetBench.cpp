@@ -92,9 +92,9 @@ BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
 void BM_LoadScene100TemplateCopies(benchmark::State& state) { LoadScene(state, "scenes/copies.json"); }
 BENCHMARK(BM_LoadScene100TemplateCopies)->Unit(benchmark::kMillisecond);
 
-// An instance of a template of n children that overrides every child, and a chain of n templates each
-// referring to the next, the last one broken: both load in time linear in n (the big-O line of the
-// output says so).
+// An instance of a template of n children that overrides every child, a chain of n templates each
+// referring to the next, the last one broken, and a scene of n root objects whose last entry is broken:
+// each loads (or fails and is undone) in time linear in n (the big-O line of the output says so).
 const std::filesystem::path& ScalingAssets(int n) {
     static std::map<int, std::filesystem::path> dirs;
     auto [it, made] = dirs.try_emplace(n);
@@ -112,6 +112,9 @@ const std::filesystem::path& ScalingAssets(int n) {
     std::ofstream(dir / "templates/wide.json") << wide << "]}}";
     std::ofstream(dir / "scenes/overrides.json")
         << R"({"objects": [{"template": "templates/wide.json", "children": {)" << overrides << "}}]}";
+    std::string roots = R"({"objects": [)";
+    for (int i = 0; i < n; ++i) roots += "{},";
+    std::ofstream(dir / "scenes/roots.json") << roots << R"({"components": [{"type": "Nope"}]}]})";
     for (int i = 0; i < n; ++i) {
         const std::string next = i + 1 < n ? fmt::format(R"({{"template": "templates/chain{}.json"}})", i + 1) : "7";
         std::ofstream(dir / fmt::format("templates/chain{}.json", i))
@@ -145,6 +148,19 @@ void BM_BrokenEndOfATemplateChain(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BrokenEndOfATemplateChain)->RangeMultiplier(4)->Range(1 << 6, 1 << 10)->Complexity()->Unit(benchmark::kMillisecond);
+
+void BM_BrokenSceneOfManyRoots(benchmark::State& state) {
+    const auto& dir = ScalingAssets(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        World world;
+        auto& assets = world.Service<AssetDatabase>();
+        assets.SetAssetDir(dir);
+        assets.SetLogErrors(false);
+        if (assets.LoadScene("scenes/roots.json")) state.SkipWithError("the broken scene loaded");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BrokenSceneOfManyRoots)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -9,17 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TextFile.h"
+
 namespace engine {
 
 // Nesting of arrays and objects a file may use. The loader walks object entries recursively; the bound
 // keeps a hostile file from exhausting the stack, and hand-written content never comes near it.
 inline constexpr int kMaxJsonNesting = 128;
-
-// What a reader takes of each kind of file (docs/assets.md): far above anything the game ships (its
-// largest asset file is under 100 KB), and small enough that a file past it is refused in moments rather
-// than read for minutes.
-inline constexpr size_t kMaxAssetFileBytes = size_t{4} << 20;  // scenes, templates, levels, data, build.json
-inline constexpr size_t kMaxSettingsFileBytes = size_t{64} << 10;  // settings files of the config folder
 
 // "file: /json/pointer: message", or "file: message" for the document as a whole.
 std::string ErrorLine(std::string_view file, std::string_view pointer, std::string_view message);
@@ -27,10 +23,6 @@ std::string ErrorLine(std::string_view file, std::string_view pointer, std::stri
 // A path relative to the asset folder in its one spelling ("templates/arrow.json"), or nothing for paths
 // that are empty, absolute or lead outside the folder.
 std::optional<std::string> NormalizeAssetPath(std::string_view relativePath);
-
-// The whole text of a regular file of at most maxBytes. Anything else gives nothing and the reason in
-// problem: no file, a directory, a FIFO or a device (whose reading may block or never end), a larger file.
-std::optional<std::string> ReadFileText(const std::filesystem::path& file, size_t maxBytes, std::string& problem);
 
 // Parses JSON text. Syntax errors (a NUL byte among them), and excessive nesting become one line
 // "label: line L, column C: ..."; a number no double can hold, one line

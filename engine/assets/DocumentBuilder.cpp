@@ -370,8 +370,13 @@ bool DocumentBuilder::ReadSharedKey(std::string_view key, const nlohmann::json& 
         if (ReadValue(value, rotation) && target) target->transform().SetLocalRotation(rotation);
     } else if (key == "scale") {
         glm::vec3 scale{1.0f};
-        if (value.is_number()) scale = glm::vec3(value.get<float>());
-        else if (!ReadValue(value, scale)) return true;
+        if (value.is_number()) {
+            float uniform = 1.0f;
+            if (!ReadValue(value, uniform)) return true;
+            scale = glm::vec3(uniform);
+        } else if (!ReadValue(value, scale)) {
+            return true;
+        }
         if (target) target->transform().SetLocalScale(scale);
     } else {
         return false;

@@ -1,6 +1,8 @@
 #include "engine/core/FieldCodec.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -53,6 +55,20 @@ void ReportWrongType(FieldReader& reader, const char* expected, const nlohmann::
     reader.Error(fmt::format("expected {}, found {}", expected, value.type_name()));
 }
 
+bool ReadFloat(const nlohmann::json& value, float& out, FieldReader& reader) {
+    if (!value.is_number()) {
+        ReportWrongType(reader, "a number", value);
+        return false;
+    }
+    const double d = value.get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        reader.Error(fmt::format("number {} is out of range", value.dump()));
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadFloats(const nlohmann::json& value, float* out, size_t minCount, size_t maxCount, FieldReader& reader,
                 const char* expected) {
     if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
@@ -67,13 +83,10 @@ bool ReadFloats(const nlohmann::json& value, float* out, size_t minCount, size_t
         return false;
     }
     for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) {
-            reader.Push(i);
-            ReportWrongType(reader, "a number", value[i]);
-            reader.Pop();
-            return false;
-        }
-        out[i] = value[i].get<float>();
+        reader.Push(i);
+        const bool read = ReadFloat(value[i], out[i], reader);
+        reader.Pop();
+        if (!read) return false;
     }
     return true;
 }

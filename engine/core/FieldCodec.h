@@ -38,6 +38,9 @@ namespace detail {
 
 const char* JsonTypeName(const nlohmann::json& value);
 void ReportWrongType(FieldReader& reader, const char* expected, const nlohmann::json& value);
+// A number a float can hold: beyond its range a double would turn into infinity (a conversion the language
+// leaves undefined), so it is reported instead and `out` left alone.
+bool ReadFloat(const nlohmann::json& value, float& out, FieldReader& reader);
 bool ReadFloats(const nlohmann::json& value, float* out, size_t minCount, size_t maxCount, FieldReader& reader,
                 const char* expected);
 bool ReadColor(const nlohmann::json& value, Color& out, FieldReader& reader);
@@ -91,10 +94,7 @@ struct FieldCodec<I> {
 template <>
 struct FieldCodec<float> {
     static std::string TypeName() { return "number"; }
-    static void Read(const nlohmann::json& v, float& out, FieldReader& r) {
-        if (v.is_number()) out = v.get<float>();
-        else detail::ReportWrongType(r, "a number", v);
-    }
+    static void Read(const nlohmann::json& v, float& out, FieldReader& r) { detail::ReadFloat(v, out, r); }
 };
 
 template <>

@@ -8,6 +8,14 @@
 
 namespace engine {
 namespace {
+
+// Roots mostly go in the reverse of their making (a failed load undoes what it made, a world ends from its
+// last root), so the search runs from the end: a load of many roots undone in linear time, not quadratic.
+void RemoveRoot(std::vector<GameObject*>& roots, GameObject& go) {
+    const auto it = std::find(roots.rbegin(), roots.rend(), &go);
+    if (it != roots.rend()) roots.erase(std::next(it).base());
+}
+
 World* gCurrent = nullptr;
 // Compares accumulated fixed time with a little slack, so 50 frames of 0.02 s give exactly 50 steps.
 constexpr double kStepSlack = 1e-9;
@@ -180,7 +188,7 @@ void World::Reparent(Transform& child, Transform* parent) {
     if (child.parent_) {
         child.DetachFromParent();
     } else {
-        roots_.erase(std::find(roots_.begin(), roots_.end(), &go));
+        RemoveRoot(roots_, go);
     }
     if (parent) {
         child.parent_ = parent;
@@ -380,8 +388,7 @@ void World::DestroyNow(GameObject& object) {
     if (object.transform_.parent_) {
         object.transform_.DetachFromParent();
     } else {
-        auto it = std::find(roots_.begin(), roots_.end(), &object);
-        if (it != roots_.end()) roots_.erase(it);
+        RemoveRoot(roots_, object);
     }
     // Children before parents, so no child outlives the transform it hangs from.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {

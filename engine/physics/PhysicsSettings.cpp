@@ -1,11 +1,13 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetFile.h"
 #include "engine/core/Paths.h"
 
 namespace engine {
@@ -28,9 +30,11 @@ bool ReadInt(const nlohmann::json& v, int lo, int hi, const std::string& pointer
         problems.Add(pointer, fmt::format("expected an integer, found {}", v.type_name()));
         return false;
     }
+    // Past int64's range an unsigned value would read as a negative one.
+    const bool huge = v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
     const auto value = v.get<int64_t>();
-    if (value < lo || value > hi) {
-        problems.Add(pointer, fmt::format("{} is outside {}..{}", value, lo, hi));
+    if (huge || value < lo || value > hi) {
+        problems.Add(pointer, fmt::format("{} is outside {}..{}", v.dump(), lo, hi));
         return false;
     }
     out = static_cast<int>(value);
@@ -46,6 +50,11 @@ int ReadLayer(const nlohmann::json& v, const PhysicsSettings& settings, const st
     int layer = -1;
     if (!ReadInt(v, 0, kLayerCount - 1, pointer, problems, layer)) return -1;
     return layer;
+}
+
+// A number a float holds; past its range the conversion would give infinity, or be undefined.
+bool IsFloat(const nlohmann::json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 }  // namespace
@@ -85,11 +94,9 @@ int PhysicsSettings::LayerNamed(std::string_view name) const {
 std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, const std::string& fileLabel,
                                                       std::vector<std::string>& errors) {
     Problems problems(fileLabel, errors);
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        problems.Add("", "not valid JSON");
-        return std::nullopt;
-    }
+    const std::optional<nlohmann::json> parsed = ParseAssetJson(text, fileLabel, errors);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         problems.Add("", fmt::format("expected an object, found {}", doc.type_name()));
         return std::nullopt;
@@ -110,8 +117,8 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, con
     for (auto& [key, value] : doc.items()) {
         const std::string pointer = "/" + key;
         if (key == "gravity") {
-            if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-                !value[2].is_number()) {
+            if (!value.is_array() || value.size() != 3 || !IsFloat(value[0]) || !IsFloat(value[1]) ||
+                !IsFloat(value[2])) {
                 problems.Add(pointer, "expected [x, y, z] numbers");
             } else {
                 s.gravity = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
@@ -121,7 +128,7 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, con
         } else if (key == "solverIterations") {
             ReadInt(value, 1, 255, pointer, problems, s.solverIterations);
         } else if (key == "sleepThreshold") {
-            if (!value.is_number() || value.get<float>() < 0) problems.Add(pointer, "expected a number of at least 0");
+            if (!IsFloat(value) || value.get<float>() < 0) problems.Add(pointer, "expected a number of at least 0");
             else s.sleepThreshold = value.get<float>();
         } else if (key == "ignoredPairs") {
             if (!value.is_array()) {
@@ -149,14 +156,13 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, con
 
 std::optional<PhysicsSettings> PhysicsSettings::Load(const std::filesystem::path& file,
                                                      std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(fmt::format("{}: cannot be read", file.string()));
+    std::string problem;
+    const std::optional<std::string> text = ReadFileText(file, kMaxAssetFileBytes, problem);
+    if (!text) {
+        errors.push_back(ErrorLine(file.string(), "", problem));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), errors);
+    return Parse(*text, file.string(), errors);
 }
 
 std::filesystem::path PhysicsSettings::DefaultFile() { return Paths::AssetDir() / "physics.json"; }

@@ -101,6 +101,21 @@ TEST_F(ExecutableTest, CheckAssetsPassesOnTheShippedAssetsAndFailsOnBrokenOnes) 
     EXPECT_NE(bad.err.find("audio/eight_bit.wav: only 16-bit PCM is supported"), std::string::npos) << bad.err;
 }
 
+// The shipped assets with a physics.json the run would refuse: the asset check refuses it too.
+TEST_F(ExecutableTest, CheckAssetsReadsThePhysicsSettingsAsARunDoes) {
+    const auto assets = dir_ / "assets";
+    std::filesystem::create_directories(assets);
+    for (const auto& entry : std::filesystem::directory_iterator(ROPESHOT_ASSET_DIR)) {
+        if (entry.path().filename() != "physics.json") {
+            std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+        }
+    }
+    std::ofstream(assets / "physics.json") << R"({"substeps": 0})";
+    const Outcome bad = Run({"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(assets.string()));
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "physics.json: /substeps: 0 is outside 1..16\n");
+}
+
 TEST_F(ExecutableTest, BrokenInputStopsTheRunWithExitOne) {
     const auto script = WriteFile("s.json", R"({"events": [{"t": 0, "tap": 3}]})");
     const Outcome badScript =

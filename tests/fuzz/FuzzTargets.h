@@ -20,7 +20,7 @@ std::vector<std::string> CheckScript(std::string_view text);
 std::vector<std::string> CheckLevel(std::string_view text);
 // The game's scenes: the text of a scene file, checked with the game's own types among the shipped files.
 std::vector<std::string> CheckScene(std::string_view text);
-// Settings of the config folder: "sdk\n" or "window\n", then the file's text.
+// Settings: "sdk\n", "window\n" (the config folder's) or "physics\n" (the asset folder's), then the text.
 std::vector<std::string> CheckSettings(std::string_view input);
 // The progress store: the bytes of a progress.db file.
 std::vector<std::string> CheckStore(std::string_view bytes);

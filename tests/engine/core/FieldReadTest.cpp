@@ -167,6 +167,10 @@ TEST_F(FieldReadTest, ReportsEachBadValueAtItsPointer) {
         {R"({"small": 256})", {"/small: integer 256 is out of range"}},
         {R"({"u": -1})", {"/u: integer -1 is out of range"}},
         {R"({"f": "x"})", {"/f: expected a number, found string"}},
+        // Past a float's range a number would turn into infinity: an error, as for integers.
+        {R"({"f": 1e39})", {"/f: number 1e+39 is out of range"}},
+        {R"({"v3": [0, -3.5e38, 0]})", {"/v3/1: number -3.5e+38 is out of range"}},
+        {R"({"c": [1, 1, 1e300]})", {"/c/2: number 1e+300 is out of range"}},
         {R"({"s": 3})", {"/s: expected a string, found number"}},
         {R"({"v3": [1, 2]})", {"/v3: expected an array of numbers of 3 values, found 2"}},
         {R"({"v3": [1, "a", 3]})", {"/v3/1: expected a number, found string"}},

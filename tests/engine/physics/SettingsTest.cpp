@@ -1,3 +1,9 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gmock/gmock.h>
 
 #include "engine/physics/PhysicsSettings.h"
@@ -38,7 +44,15 @@ TEST_P(BrokenSettings, NameTheFileThePlaceAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenSettings,
-    ::testing::Values(BadFile{"{", "assets/physics.json: : not valid JSON"},
+    ::testing::Values(BadFile{"{", "assets/physics.json: line 1, column 2: syntax error while parsing object key - "
+                                   "unexpected end of input; expected string literal"},
+                      BadFile{R"({"substeps": 1e999})",
+                              "assets/physics.json: /substeps: number 1e999 is out of range (line 1, column 14)"},
+                      BadFile{R"({"substeps": 18446744073709551615})",
+                              "assets/physics.json: /substeps: 18446744073709551615 is outside 1..16"},
+                      BadFile{R"({"gravity": [0, -1e39, 0]})", "assets/physics.json: /gravity: expected [x, y, z] numbers"},
+                      BadFile{R"({"sleepThreshold": 1e39})",
+                              "assets/physics.json: /sleepThreshold: expected a number of at least 0"},
                       BadFile{"[]", "assets/physics.json: : expected an object, found array"},
                       BadFile{R"({"gravity": [0, 1]})", "assets/physics.json: /gravity: expected [x, y, z] numbers"},
                       BadFile{R"({"substeps": 0})", "assets/physics.json: /substeps: 0 is outside 1..16"},
@@ -50,10 +64,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{R"({"ignoredPairs": [[1]]})", "assets/physics.json: /ignoredPairs/0: expected a pair [layer, layer]"},
                       BadFile{R"({"gravityy": [0, 0, 0]})", "assets/physics.json: /gravityy: unknown setting"}));
 
-TEST(PhysicsSettings, MissingFileIsAnErrorNamingIt) {
-    std::vector<std::string> errors;
-    EXPECT_FALSE(PhysicsSettings::Load("/nonexistent/physics.json", errors));
-    EXPECT_THAT(errors, ::testing::ElementsAre("/nonexistent/physics.json: cannot be read"));
+TEST(PhysicsSettings, WhatIsNotAFileOfBoundedSizeIsAnErrorNamingIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("physics-settings-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::ofstream(dir / "big.json") << "{" << std::string(5u << 20, ' ') << "}";
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {"/nonexistent/physics.json", "no such file"},
+        // Opening a FIFO waited for a writer that never came.
+        {dir / "fifo.json", "not a regular file"},
+        {dir / "big.json", "5242882 bytes, over the limit of 4194304 bytes for this kind of file"},
+    };
+    for (const auto& [file, problem] : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(PhysicsSettings::Load(file, errors));
+        EXPECT_THAT(errors, ::testing::ElementsAre(file.string() + ": " + problem));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PhysicsSettings, TheGamesFileKeepsStuckArrowsAndRopesApart) {
