@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -124,41 +125,32 @@ const std::filesystem::path& ScalingAssets(int n) {
     return it->second;
 }
 
-void BM_ChildOverrides(benchmark::State& state) {
+// One load per iteration in a fresh world of the scaling folder for n = the benchmark's argument; `loads`
+// says whether the load is the one expected (true for a file meant to load, false for a broken one).
+void ScalingLoad(benchmark::State& state, const std::function<bool(AssetDatabase&)>& loads) {
     const auto& dir = ScalingAssets(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         World world;
         auto& assets = world.Service<AssetDatabase>();
         assets.SetAssetDir(dir);
-        if (!assets.LoadScene("scenes/overrides.json")) state.SkipWithError("the scene did not load");
+        assets.SetLogErrors(false);
+        if (!loads(assets)) state.SkipWithError("the load did not go as expected");
     }
     state.SetComplexityN(state.range(0));
+}
+
+void BM_ChildOverrides(benchmark::State& state) {
+    ScalingLoad(state, [](AssetDatabase& assets) { return assets.LoadScene("scenes/overrides.json"); });
 }
 BENCHMARK(BM_ChildOverrides)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_BrokenEndOfATemplateChain(benchmark::State& state) {
-    const auto& dir = ScalingAssets(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        World world;
-        auto& assets = world.Service<AssetDatabase>();
-        assets.SetAssetDir(dir);
-        assets.SetLogErrors(false);
-        if (assets.Template("templates/chain0.json")) state.SkipWithError("the broken chain loaded");
-    }
-    state.SetComplexityN(state.range(0));
+    ScalingLoad(state, [](AssetDatabase& assets) { return !assets.Template("templates/chain0.json"); });
 }
 BENCHMARK(BM_BrokenEndOfATemplateChain)->RangeMultiplier(4)->Range(1 << 6, 1 << 10)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_BrokenSceneOfManyRoots(benchmark::State& state) {
-    const auto& dir = ScalingAssets(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        World world;
-        auto& assets = world.Service<AssetDatabase>();
-        assets.SetAssetDir(dir);
-        assets.SetLogErrors(false);
-        if (assets.LoadScene("scenes/roots.json")) state.SkipWithError("the broken scene loaded");
-    }
-    state.SetComplexityN(state.range(0));
+    ScalingLoad(state, [](AssetDatabase& assets) { return !assets.LoadScene("scenes/roots.json"); });
 }
 BENCHMARK(BM_BrokenSceneOfManyRoots)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity()->Unit(benchmark::kMillisecond);
 
