@@ -312,14 +312,22 @@ TEST_F(RewardsRunTest, FiveWinsFillTheBarAndTheClaimedGiftIsWornOnTheNextLevel) 
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
-TEST_F(RewardsRunTest, AFullBarLostOrLeftUndecided) {
-    // Lost: the bar is emptied and the skin stays locked. Left undecided (the game quits with the gift on
-    // show): the next launch finds the bar at 80 and the next win offers a gift again.
-    for (const bool lose : {true, false}) {
-        SCOPED_TRACE(lose ? "lost" : "undecided");
+TEST_F(RewardsRunTest, AFullBarLostClaimedInVainOrLeftUndecided) {
+    // Lost: the bar is emptied and the skin stays locked. A claim whose video fails gives nothing and leaves
+    // the continue button. Left undecided (the game quits with the gift on show): the next launch finds the
+    // bar at 80, and the next win offers a gift again.
+    enum class Way { Lose, FailedClaim, Quit };
+    for (const Way way : {Way::Lose, Way::FailedClaim, Way::Quit}) {
+        SCOPED_TRACE(static_cast<int>(way));
         std::filesystem::remove(dir_ / Runner::kStoreFileName);
         Seed({{"GiftPercents", 80}});
-        Start(lose ? Json{Tap(1.0 + kLoseItShown + 0.1, "LooseItButton")} : Json::array());
+        Json events = Json::array();
+        if (way == Way::Lose) events.push_back(Tap(1.0 + kLoseItShown + 0.1, "LooseItButton"));
+        if (way == Way::FailedClaim) {
+            events = {Ad(1.0 + kLoseItShown + 0.1, "fail"), Tap(1.0 + kLoseItShown + 0.2, "ClaimButton"),
+                      Tap(1.0 + kLoseItShown + 0.5, "ContinueButton")};
+        }
+        Start(events);
         RunUntil(1.0);
         Win();
         RunUntil(1.0 + kClaimShown + 0.1);
@@ -328,17 +336,17 @@ TEST_F(RewardsRunTest, AFullBarLostOrLeftUndecided) {
         ASSERT_NE(prize, nullptr);
         RunUntil(1.0 + kLoseItShown + 0.05);
         EXPECT_EQ(Offers(), (std::vector<std::string>{"claim", "lose it"}));
-        RunUntil(1.0 + kLoseItShown + 0.5);
-        if (lose) {
-            EXPECT_EQ(Manager().CurrentGameState(), game::GameState::Main);
-            EXPECT_EQ(Stored("GiftPercents"), 0);
-            EXPECT_FALSE(prize->IsUnlocked());
-        } else {
-            EXPECT_EQ(Stored("GiftPercents"), 100);
+        if (way == Way::FailedClaim) {
+            RunUntil(1.0 + kLoseItShown + 0.4);
+            EXPECT_EQ(Offers(), std::vector<std::string>{"continue"});
         }
+        RunUntil(1.0 + kLoseItShown + 0.7);
+        EXPECT_FALSE(prize->IsUnlocked());
+        EXPECT_EQ(Manager().CurrentGameState(), way == Way::Quit ? game::GameState::Complete : game::GameState::Main);
+        EXPECT_EQ(Stored("GiftPercents"), way == Way::Lose ? 0 : 100);
         Start();
         RunUntil(0.3);
-        EXPECT_EQ(Gift().Percents(), lose ? 0 : 80);
+        EXPECT_EQ(Gift().Percents(), way == Way::Lose ? 0 : 80);
         EXPECT_EQ(Stored("Level"), 2);
         Stop();
         runner_.reset();
