@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -83,8 +85,10 @@ class RewardsRunTest : public testing::Test {
 protected:
     void SetUp() override {
         game::MyAdsManager::ResetForNewProcess();
+        // One folder per process: suites of several checkouts may run at once.
         dir_ = std::filesystem::path(testing::TempDir()) /
-               ("e2e-rewards-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("e2e-rewards-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / engine::SdkSettings::kFileName)
@@ -94,6 +98,8 @@ protected:
     void TearDown() override {
         runner_.reset();
         game::MyAdsManager::ResetForNewProcess();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
 
     // The store as an earlier run left it.

@@ -8,9 +8,9 @@ assets/templates/ui/shop-window.json     the shop window: four tab pages of skin
 Drawn in the style of the game's other screens (assets/scenes/game.json): dimmed or navy backdrops, white cards
 with soft shadows and a round badge on the top edge, bold navy headlines, pill buttons with shadows. A button
 and its shadow sit together under an area that holds the button's canvas group, so hiding the button hides
-both. The game scene places a copy of each: the complete and chest screens on the canvas, the shop window on
-the main screen; it points the skin catalogue at the shop's four pages and the complete screen at the chest
-screen.
+both. The game scene places a copy of each: the complete and chest screens on the canvas, the shop window last
+on the canvas, so it draws over the start screen's own buttons (the main screen holds it by reference); it
+points the skin catalogue at the shop's four pages and the complete screen at the chest screen.
 """
 import json
 import math
