@@ -5,7 +5,9 @@
 #include "app/RunOptions.h"
 #include "app/Runner.h"
 #include "app/WindowedLoop.h"
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Paths.h"
+#include "engine/render/SdlWindow.h"
 
 namespace {
 extern "C" void OnStopSignal(int) { ropeshot::Runner::RequestStopFromSignal(); }
@@ -17,6 +19,18 @@ int main(int argc, char** argv) {
     std::cerr << commandLine.err;
     if (commandLine.exitCode) return *commandLine.exitCode;
     const ropeshot::RunOptions& options = commandLine.options;
+
+    // Before anything reads a file: a game without its data says where it looked and how to point it
+    // elsewhere, rather than failing on its first scene.
+    const engine::AssetFolder::Search assets = engine::AssetFolder::Find(engine::AssetFolder::ForThisProgram());
+    if (!assets.found) {
+        std::cerr << "ropeshot: " << assets.Explain();
+        // Started from the menu, the game has nobody reading its standard error.
+        if (!options.headless && !options.checkAssets && !options.screenshot) {
+            engine::SdlWindow::ShowError("Ropeshot", "Ropeshot " + assets.Explain());
+        }
+        return ropeshot::Runner::kExitFailure;
+    }
 
     if (options.checkAssets) return ropeshot::CheckAssetFolder(engine::Paths::AssetDir(), std::cout, std::cerr);
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/AssetFolder.h"
+
 namespace engine {
 namespace {
 
@@ -36,12 +38,7 @@ void Paths::ClearOverride() { Override().reset(); }
 
 std::filesystem::path Paths::AssetDir() {
     if (AssetOverride()) return *AssetOverride();
-    if (const char* v = std::getenv("ROPESHOT_ASSETS"); v && *v) return v;
-#ifdef ROPESHOT_ASSET_DIR
-    return ROPESHOT_ASSET_DIR;
-#else
-    return "assets";
-#endif
+    return AssetFolder::Find(AssetFolder::ForThisProgram()).folder;
 }
 
 void Paths::SetAssetDir(const std::filesystem::path& dir) { AssetOverride() = dir; }

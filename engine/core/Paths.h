@@ -15,7 +15,7 @@ public:
     static void SetOverride(const std::filesystem::path& dir);
     static void ClearOverride();
 
-    // The read-only game files (scenes, templates, levels): ROPESHOT_ASSETS, else the build's source tree.
+    // The read-only game files (scenes, templates, levels): the folder set here, else AssetFolder's choice.
     static std::filesystem::path AssetDir();
     static void SetAssetDir(const std::filesystem::path& dir);
 };

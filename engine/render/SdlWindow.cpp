@@ -101,6 +101,10 @@ glm::vec2 WindowToScreen(glm::vec2 point, glm::ivec2 windowSize, glm::ivec2 draw
     return {point.x * scale.x, (window.y - point.y) * scale.y};
 }
 
+bool SdlWindow::ShowError(const char* title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), nullptr) == 0;
+}
+
 SdlWindow::~SdlWindow() {
     Shutdown();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -67,6 +68,10 @@ public:
     int RefreshRate() const;
     // The size to remember: the windowed size also while fullscreen.
     WindowSettings Settings() const;
+
+    // A message box for an error a player must see before any window opens (a game started from a menu has
+    // no terminal); false when there is no display to show it on.
+    static bool ShowError(const char* title, const std::string& message);
 
 private:
     SDL_Window* window_ = nullptr;

@@ -46,7 +46,13 @@ protected:
     }
 
     Outcome Run(const std::vector<std::string>& args, const std::string& environment = "") const {
-        std::string command = environment + " " + Quote(ROPESHOT_EXECUTABLE);
+        return RunProgram(ROPESHOT_EXECUTABLE, args, environment);
+    }
+
+    // From the scratch folder, outside the source and build trees.
+    Outcome RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::string& environment = "") const {
+        std::string command = "cd " + Quote(dir_.string()) + " && " + environment + " " + Quote(program.string());
         for (const auto& a : args) command += " " + Quote(a);
         command += " >" + Quote((dir_ / "stdout").string()) + " 2>" + Quote((dir_ / "stderr").string());
         const int status = std::system(command.c_str());
@@ -114,6 +120,40 @@ TEST_F(ExecutableTest, CheckAssetsReadsThePhysicsSettingsAsARunDoes) {
     const Outcome bad = Run({"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(assets.string()));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "physics.json: /substeps: 0 is outside 1..16\n");
+}
+
+// The executable linked into a prefix of its own, as an install puts it: it reads the data installed beside
+// it, never the source tree it was built from, and without that data says where it looked.
+TEST_F(ExecutableTest, AnInstalledProgramFindsItsDataBesideItOrSaysWhereItLooked) {
+    const auto prefix = dir_ / "prefix";
+    const auto program = prefix / "bin" / "ropeshot";
+    std::filesystem::create_directories(program.parent_path());
+    std::error_code ec;
+    std::filesystem::create_hard_link(ROPESHOT_EXECUTABLE, program, ec);
+    if (ec) std::filesystem::copy_file(ROPESHOT_EXECUTABLE, program);
+    const std::string data = (dir_ / "data").string();
+
+    const Outcome missing = RunProgram(program, {"--headless", "--seconds", "0.2", "--data-dir", data});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot find the game's data"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find((prefix / "share" / "ropeshot").string()), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("ROPESHOT_ASSETS="), std::string::npos) << missing.err;
+    EXPECT_EQ(RunProgram(program, {"--check-assets"}).exitCode, 1) << "the check has nothing to check";
+
+    const Outcome named = RunProgram(program, {"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(data));
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.err.find(data + ", named by ROPESHOT_ASSETS"), std::string::npos) << named.err;
+
+    const Outcome pointed = RunProgram(program, {"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(ROPESHOT_ASSET_DIR));
+    EXPECT_EQ(pointed.exitCode, 0) << pointed.err;
+
+    std::filesystem::create_directories(prefix / "share");
+    std::filesystem::create_directory_symlink(ROPESHOT_ASSET_DIR, prefix / "share" / "ropeshot");
+    const Outcome installed = RunProgram(program, {"--headless", "--seconds", "0.2", "--data-dir", data});
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    const Outcome checked = RunProgram(program, {"--check-assets"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(checked.out.rfind("assets OK (", 0), 0u) << checked.out;
 }
 
 TEST_F(ExecutableTest, BrokenInputStopsTheRunWithExitOne) {
