@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "app/Script.h"
@@ -11,7 +12,12 @@ namespace ropeshot {
 // the queue empty the player answers in a window, and the stand-in's "unanswered" setting headless.
 class AdAnswerQueue {
 public:
-    void Push(AdAnswer answer) { answers_.push_back(answer); }
+    void Push(AdAnswer answer) {
+        answers_.push_back(answer);
+        if (listener_) listener_(answer);
+    }
+    // Hears every answer pushed (a recording of the run).
+    void SetListener(std::function<void(AdAnswer)> listener) { listener_ = std::move(listener); }
     std::optional<AdAnswer> Take() {
         if (answers_.empty()) return std::nullopt;
         const AdAnswer a = answers_.front();
@@ -22,6 +28,7 @@ public:
 
 private:
     std::deque<AdAnswer> answers_;
+    std::function<void(AdAnswer)> listener_;
 };
 
 }  // namespace ropeshot

@@ -66,7 +66,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CLI::App app{"Ropeshot: cut the ropes, save the hostages.", "ropeshot"};
     app.set_version_flag("--version", VersionText(), "Print the version and exit");
 
-    std::string dataDir, level, script, report, screenshot, seedText, fpsText, secondsText, atText;
+    std::string dataDir, level, script, report, record, screenshot, seedText, fpsText, secondsText, atText;
     bool fullscreen = false, windowed = false;
     constexpr uint64_t kMaxFps = 1000;
 
@@ -89,6 +89,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                            ->type_name("S")
                            ->check(Seconds(false));
     app.add_option("--report", report, "Write a JSON report of the run to FILE at exit")->type_name("FILE");
+    app.add_option("--record", record, "Write what the run is given to FILE, as a script that replays it")
+        ->type_name("FILE");
     auto* screenshotOpt =
         app.add_option("--screenshot", screenshot, "Save a picture of the window to FILE (PNG)")
             ->type_name("FILE")
@@ -121,6 +123,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!script.empty()) o.script = script;
     if (secondsOpt->count() > 0) o.seconds = SecondsValue(secondsText, false);
     if (!report.empty()) o.report = report;
+    if (!record.empty()) o.record = record;
     if (screenshotOpt->count() > 0) o.screenshot = screenshot;
     if (app.count("--at") > 0) o.screenshotAt = SecondsValue(atText, true);
     if (fullscreen) o.windowMode = WindowMode::Fullscreen;

@@ -20,6 +20,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> script;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> report;
+    // Write what the run is given to this file, as a script that replays the run.
+    std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> screenshot;
     // Game seconds at which the screenshot is taken; without it, at the end of the run.
     std::optional<double> screenshotAt;

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include <fmt/format.h>
 
 #include "app/ProcessState.h"
+#include "app/Recorder.h"
 #include "app/Registration.h"
 #include "app/ScreenMapping.h"
 #include "app/ScriptPlayer.h"
@@ -86,19 +88,25 @@ bool Runner::Init() {
     }
     OpenLogFile();
 
-    seed_ = options_.seed ? *options_.seed : FreshSeed();
+    // A recording says how its run began; the command line overrides it.
+    if (!LoadScript()) return Fail("the run does not start: the script is broken");
+    if (!options_.level && recorded_.level) options_.level = *recorded_.level;
+    seed_ = options_.seed ? *options_.seed : recorded_.seed ? *recorded_.seed : FreshSeed();
     world_->GetRandom().Seed(seed_);
     engine::Log::Info("ropeshot {} starting{}, seed {}", ROPESHOT_VERSION, options_.headless ? " headless" : "",
                       seed_);
 
     store_ = engine::KeyValueStore::Open(engine::Paths::DataDir() / kStoreFileName);
     engine::Prefs::Bind(store_.get());
+    if (!StartFromRecordedStore()) return Fail("the run does not start: the store holds other progress");
 
     RegisterAllTypes();
     ResetProcessState();
     if (options_.headless) {
-        world_->Service<engine::Input>().SetScreenSize({Script::kCanvasWidth, Script::kCanvasHeight});
+        world_->Service<engine::Input>().SetScreenSize(
+            recorded_.screen.value_or(glm::vec2(Script::kCanvasWidth, Script::kCanvasHeight)));
     }
+    WarnWhereTheReplayDiffers();
     if (options_.headless) {
         nullRenderer_ = std::make_unique<engine::NullRenderer>();
         nullRenderer_->Init();
@@ -108,10 +116,10 @@ bool Runner::Init() {
     if (!hooks_.locateElement) {
         hooks_.locateElement = [this](std::string_view name) { return engine::FindElementScreenCenter(*world_, name); };
     }
-    if (!LoadScript()) return Fail("the run does not start: the script is broken");
     ConnectAdStandIn();
     if (!ApplyLevelOverride()) return Fail("the run does not start: the level cannot be played");
     if (!CheckPhysicsSettings()) return Fail("the run does not start: the physics settings are broken");
+    if (options_.record) StartRecording();
 
     InstallSceneLoader();
     if (!world_->LoadSceneNow(0)) return false;
@@ -154,7 +162,71 @@ bool Runner::ApplyLevelOverride() {
         return false;
     }
     game::LevelManager::SetLevelOverride(path);
+    levelPath_ = path;
     return true;
+}
+
+bool Runner::StartFromRecordedStore() {
+    if (!recorded_.store || !store_) return true;
+    const std::map<std::string, int32_t> held = store_->All();
+    if (held == *recorded_.store) return true;
+    if (held.empty()) {
+        for (const auto& [key, value] : *recorded_.store) store_->SetInt(key, value);
+        return store_->Save();
+    }
+    engine::Log::Error("{}: /store: the recording starts from other progress than {} holds; replay it with "
+                       "--data-dir on a folder of its own",
+                       options_.script->string(), (engine::Paths::DataDir() / kStoreFileName).string());
+    return false;
+}
+
+void Runner::WarnWhereTheReplayDiffers() {
+    if (!options_.script) return;
+    const std::string file = options_.script->string();
+    const char* parts = "the replay will part from the recording";
+    if (recorded_.fps && *recorded_.fps != options_.fps) {
+        engine::Log::Warning("{}: recorded at {} frames per second, played at {}: {}", file, *recorded_.fps,
+                             options_.fps, parts);
+    }
+    if (recorded_.seed && *recorded_.seed != seed_) {
+        engine::Log::Warning("{}: recorded with seed {}, played with seed {}: {}", file, *recorded_.seed, seed_, parts);
+    }
+    if (recorded_.level && options_.level && *options_.level != *recorded_.level) {
+        engine::Log::Warning("{}: recorded on the level {}, played on {}: {}", file, *recorded_.level,
+                             options_.level->string(), parts);
+    }
+    const glm::vec2 screen = world_->Service<engine::Input>().ScreenSize();
+    if (recorded_.screen && *recorded_.screen != screen) {
+        engine::Log::Warning("{}: recorded on a {} x {} screen, played on {} x {}: {}", file, recorded_.screen->x,
+                             recorded_.screen->y, screen.x, screen.y, parts);
+    }
+}
+
+void Runner::StartRecording() {
+    ScriptHeader header;
+    header.seed = seed_;
+    header.fps = options_.fps;
+    if (!levelPath_.empty()) header.level = levelPath_;
+    if (store_) header.store = store_->All();
+    header.player = !options_.headless || recorded_.player;
+    recorder_ = std::make_unique<Recorder>(world_->Service<engine::Input>(), std::move(header));
+    adAnswers_.SetListener([this](AdAnswer answer) {
+        if (recorder_) recorder_->AdAnswered(answer);
+    });
+}
+
+void Runner::CompareWithRecording(const TimedHash& now) {
+    // Frames of another length meet the recording's at no frame number; the warning at the start said so.
+    if (recorded_.fps && *recorded_.fps != options_.fps) return;
+    const auto& recorded = recorded_.hashes;
+    while (nextRecorded_ < recorded.size() && recorded[nextRecorded_].frame < now.frame) ++nextRecorded_;
+    if (nextRecorded_ >= recorded.size() || recorded[nextRecorded_].frame != now.frame) return;
+    const TimedHash& then = recorded[nextRecorded_++];
+    ++hashesCompared_;
+    if (then.hash == now.hash || partedAt_) return;
+    partedAt_ = std::make_pair(then, now);
+    engine::Log::Warning("{}: the replay parts from the recording by {} s (frame {}): hash {}, recorded {}",
+                         options_.script->string(), now.t, now.frame, HashText(now.hash), HashText(then.hash));
 }
 
 // The physics world reads its settings when the first scene needs it and falls back on built-in ones, a
@@ -189,7 +261,8 @@ void Runner::ConnectAdStandIn() {
     auto* standIn = dynamic_cast<engine::AdMediationStandIn*>(&engine::Services::Of(*world_).GetAds());
     if (!standIn) return;
     standIn->SetAnswerSource([this] { return adAnswers_.Take(); });
-    standIn->SetPlayerPresent(!options_.headless);
+    // A recording made in a window replays the player's presses on the panel: the player is there again.
+    standIn->SetPlayerPresent(!options_.headless || recorded_.player);
 }
 
 std::optional<glm::vec2> Runner::ThroughMainCamera(glm::vec3 point) {
@@ -241,15 +314,19 @@ bool Runner::LoadScript() {
     auto script = Script::Load(*options_.script, errors);
     for (const auto& e : errors) engine::Log::Error("{}", e);
     if (!script) return false;
+    recorded_ = script->Header();
     script_ = std::make_unique<ScriptPlayer>(std::move(*script), world_->Service<engine::Input>(), hooks_,
                                              adAnswers_);
+    script_->SetResizesScreen(options_.headless);
     return true;
 }
 
 void Runner::Frame(float realDeltaSeconds) {
     if (!initialised_ || shutDown_ || exitCode_ != 0) return;
     const float dt = std::clamp(realDeltaSeconds, 0.0f, engine::Time::kMaximumDeltaTime);
-    if (script_) script_->Advance(Clock() + static_cast<double>(dt));
+    const double frameTime = Clock() + static_cast<double>(dt);
+    if (script_) script_->Advance(frameTime);
+    if (recorder_) recorder_->Stamp(frameTime);
     world_->Tick(dt);
     ++frames_;
     TakeHashes();
@@ -262,12 +339,13 @@ void Runner::TakeHashes() {
     if (second <= hashedSecond_) return;
     hashedSecond_ = second;
     hashes_.push_back({Clock(), frames_, StateHash()});
+    CompareWithRecording(hashes_.back());
 }
 
 bool Runner::Finished() const {
     if (stopRequested_ || gStopSignal != 0 || !initialised_ || shutDown_ || exitCode_ != 0) return true;
     if (const auto* window = world_->FindService<engine::WindowMode>(); window && window->QuitRequested()) return true;
-    if (options_.seconds) return Clock() + kClockSlack >= *options_.seconds;
+    if (const auto end = options_.seconds ? options_.seconds : recorded_.seconds) return Clock() + kClockSlack >= *end;
     return options_.headless && script_ && script_->Finished();
 }
 
@@ -277,15 +355,24 @@ int Runner::Shutdown() {
     if (started_ && (hashes_.empty() || hashes_.back().frame != frames_)) {
         // Before the pause and the teardown, which the next frame of the run would not have seen either.
         hashes_.push_back({Clock(), frames_, StateHash()});
+        CompareWithRecording(hashes_.back());
     }
     if (initialised_) {
         world_->SetApplicationPaused(true);
-        if (script_ && !script_->Finished()) {
+        if (started_ && script_ && !script_->Finished()) {
             engine::Log::Warning("script: the run ended before its last events were played");
         }
         if (script_ && script_->Failures() > 0) exitCode_ = kExitFailure;
     }
     finalClock_ = Clock();
+    if (recorder_) {
+        std::string problem;
+        if (!recorder_->Write(*options_.record, finalClock_, hashes_, problem)) {
+            engine::Log::Error("{}: the recording {}", options_.record->string(), problem);
+            exitCode_ = kExitFailure;
+        }
+        recorder_.reset();
+    }
     // Teardown first: components that write progress in OnDisable or OnDestroy are saved with the rest.
     world_.reset();
     nullRenderer_.reset();
@@ -325,7 +412,7 @@ nlohmann::json Runner::Report() const {
     const double wall = wallSeconds_ ? *wallSeconds_
                                      : std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_)
                                            .count();
-    return {
+    nlohmann::json report = {
         {"events", std::move(events)},
         {"statistics", {{"Level", stat("Level", 1)}, {"Coins", stat("Coins", 0)}, {"Keys", stat("Keys", 0)}}},
         {"store", std::move(store)},
@@ -333,6 +420,24 @@ nlohmann::json Runner::Report() const {
         {"frames", frames_},
         {"sim_seconds", Clock()},
         {"wall_seconds", initialised_ ? wall : 0.0},
+    };
+    if (recorded_.fps || !recorded_.hashes.empty()) report["replay"] = ReplayReport();
+    return report;
+}
+
+nlohmann::json Runner::ReplayReport() const {
+    nlohmann::json parted = nullptr;
+    if (partedAt_) {
+        const auto& [then, now] = *partedAt_;
+        parted = {{"t", now.t}, {"frame", now.frame}, {"hash", HashText(now.hash)}, {"recorded", HashText(then.hash)}};
+    }
+    return {
+        {"recorded_fps", recorded_.fps ? nlohmann::json(*recorded_.fps) : nlohmann::json(nullptr)},
+        {"fps", options_.fps},
+        {"hashes_compared", hashesCompared_},
+        {"hashes_recorded", recorded_.hashes.size()},
+        {"parted_at", std::move(parted)},
+        {"matches", !partedAt_ && hashesCompared_ == recorded_.hashes.size()},
     };
 }
 

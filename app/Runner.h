@@ -12,7 +12,9 @@
 
 #include "app/AdAnswerQueue.h"
 #include "app/AutomationHooks.h"
+#include "app/Script.h"
 #include "app/RunOptions.h"
+#include "app/StateHash.h"
 
 namespace engine {
 class World;
@@ -22,6 +24,7 @@ class NullRenderer;
 
 namespace ropeshot {
 
+class Recorder;
 class ScriptPlayer;
 
 // One run of the game, the same in a window, headless and inside a test:
@@ -83,16 +86,14 @@ public:
     AdAnswerQueue& AdAnswers() { return adAnswers_; }
     // Seconds of the run's clock: the sum of the frame deltas the world accepted (unscaled game time).
     double Clock() const;
+    // A recording (--record) or the replay of one: frames of 1/fps s in a window too, so that the recording is
+    // exact and a replay stays with it.
+    bool StepsFixedFrames() const { return options_.record.has_value() || recorded_.fps.has_value(); }
     uint64_t Seed() const { return seed_; }
     uint64_t Frames() const { return frames_; }
     // The digest of the run's state now (app/StateHash.h); valid until Shutdown().
     uint64_t StateHash() const;
     // The report's "hashes": one at every whole second of game time and one at the end (after Shutdown).
-    struct TimedHash {
-        double t;
-        uint64_t frame;
-        uint64_t hash;
-    };
     const std::vector<TimedHash>& Hashes() const { return hashes_; }
     int ExitCode() const { return exitCode_; }
 
@@ -115,6 +116,14 @@ private:
     // The drag hook's default: the main camera, or the default view while the scene has none.
     std::optional<glm::vec2> ThroughMainCamera(glm::vec3 point);
     void WriteReport();
+    nlohmann::json ReplayReport() const;
+    // A recording's store put in place, or found there already; false when the store holds other progress.
+    bool StartFromRecordedStore();
+    // Warnings for a replay played otherwise than it was recorded (frame rate, seed, level, screen).
+    void WarnWhereTheReplayDiffers();
+    void StartRecording();
+    // Each hash of this run against the recording's of the same frame; the first that differs is said.
+    void CompareWithRecording(const TimedHash& now);
     // After each frame: the hash of every whole second the frame reached.
     void TakeHashes();
 
@@ -123,6 +132,12 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<ScriptPlayer> script_;
+    ScriptHeader recorded_;  // the script's header, when it is a recording
+    std::unique_ptr<Recorder> recorder_;
+    std::string levelPath_;  // --level inside the asset folder
+    size_t nextRecorded_ = 0;
+    size_t hashesCompared_ = 0;
+    std::optional<std::pair<TimedHash, TimedHash>> partedAt_;  // recorded, replayed
     AutomationHooks hooks_;
     AdAnswerQueue adAnswers_;
     std::vector<Entry> events_;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenMapping.h"
 #include "engine/assets/AssetFile.h"
 
 namespace ropeshot {
@@ -15,12 +18,20 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 7> kEventNames{"down", "move", "up", "drag", "tap", "ad", "key"};
-constexpr std::string_view kEventList = "down, move, up, drag, tap, ad or key";
+constexpr std::array<std::string_view, 9> kEventNames{"down", "move", "up", "cancel", "drag",
+                                                      "tap",  "ad",   "key", "screen"};
+constexpr std::string_view kEventList = "down, move, up, cancel, drag, tap, ad, key or screen";
+constexpr std::array<std::string_view, 9> kRootKeys{"events", "seed",    "fps",    "screen", "level",
+                                                    "store",  "seconds", "player", "hashes"};
+constexpr int kMaxFps = 1000;
+// Window sizes a screen can have, in pixels.
+constexpr float kMaxScreenPixels = 65536;
 
 struct Reader {
     std::string_view file;
     std::vector<std::string>& errors;
+    // The screen the points are made on: the reference canvas, unless a recording names its screen.
+    std::optional<glm::vec2> screen;
 
     void Error(std::string_view path, std::string_view message) {
         errors.push_back(fmt::format("{}: {}: {}", file, path.empty() ? "/" : path, message));
@@ -55,16 +66,127 @@ struct Reader {
         return s;
     }
 
-    bool CanvasPoint(const json& value, const std::string& path, glm::vec2& out) {
-        auto p = Point(value, path, "canvas pixels");
-        if (!p) return false;
-        if (p->x < 0 || p->x > Script::kCanvasWidth || p->y < 0 || p->y > Script::kCanvasHeight) {
-            Error(path, fmt::format("({}, {}) is outside the {} x {} canvas", p->x, p->y, Script::kCanvasWidth,
-                                    Script::kCanvasHeight));
-            return false;
+    bool CanvasPoint(const json& value, const std::string& path, glm::dvec2& out) {
+        // The float check first (range, shape); the point is kept in double, as a recording wrote it.
+        if (!Point(value, path, "canvas pixels")) return false;
+        const glm::dvec2 p(value[0].get<double>(), value[1].get<double>());
+        constexpr double kWidth = Script::kCanvasWidth, kHeight = Script::kCanvasHeight;
+        if (!screen) {
+            if (p.x < 0 || p.x > kWidth || p.y < 0 || p.y > kHeight) {
+                Error(path, fmt::format("({}, {}) is outside the {} x {} canvas", p.x, p.y, kWidth, kHeight));
+                return false;
+            }
+        } else {
+            // A pointer held while it leaves the window goes on reporting where it is.
+            const glm::dvec2 extent = CanvasExtent(*screen);
+            if (p.x < -extent.x || p.x > 2 * extent.x || p.y < -extent.y || p.y > 2 * extent.y) {
+                Error(path, fmt::format("({}, {}) is further than a canvas size off the {} x {} canvas of the {} x {} "
+                                        "screen",
+                                        p.x, p.y, extent.x, extent.y, screen->x, screen->y));
+                return false;
+            }
         }
-        out = *p;
+        out = p;
         return true;
+    }
+
+    std::optional<glm::vec2> ScreenSize(const json& value, const std::string& path) {
+        auto p = Point(value, path, "screen pixels");
+        if (!p) return std::nullopt;
+        if (!(p->x >= 1 && p->x <= kMaxScreenPixels && p->y >= 1 && p->y <= kMaxScreenPixels)) {
+            Error(path, fmt::format("{} x {} is no screen size (1 to {} pixels each way)", p->x, p->y, kMaxScreenPixels));
+            return std::nullopt;
+        }
+        return p;
+    }
+
+    // An integer in [min, max]; `what` names it in the message.
+    template <typename T>
+    std::optional<T> Whole(const json& value, const std::string& path, T min, T max, std::string_view what) {
+        bool ok = false;
+        T out{};
+        if (value.is_number_unsigned()) {
+            const uint64_t v = value.get<uint64_t>();
+            ok = v <= static_cast<uint64_t>(max) && (min <= 0 || v >= static_cast<uint64_t>(min));
+            out = static_cast<T>(v);
+        } else if (value.is_number_integer()) {
+            const int64_t v = value.get<int64_t>();
+            ok = v >= static_cast<int64_t>(min) && (v < 0 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(max));
+            out = static_cast<T>(v);
+        }
+        if (!ok) {
+            Error(path, fmt::format("expected {}, a whole number from {} to {}", what, min, max));
+            return std::nullopt;
+        }
+        return out;
+    }
+
+    std::optional<TimedHash> Hash(const json& value, const std::string& path) {
+        if (!value.is_object() || !value.contains("t") || !value.contains("frame") || !value.contains("hash") ||
+            value.size() != 3) {
+            Error(path, R"(expected {"t": seconds, "frame": number, "hash": "16 hexadecimal digits"})");
+            return std::nullopt;
+        }
+        const auto t = Seconds(value["t"], path + "/t");
+        const auto frame = Whole<uint64_t>(value["frame"], path + "/frame", 0, UINT64_MAX, "a frame number");
+        const json& text = value["hash"];
+        uint64_t hash = 0;
+        const bool hex = text.is_string() && text.get<std::string>().size() == 16 &&
+                         text.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!hex) Error(path + "/hash", "expected 16 hexadecimal digits (0-9, a-f)");
+        else hash = std::stoull(text.get<std::string>(), nullptr, 16);
+        if (!t || !frame || !hex) return std::nullopt;
+        return TimedHash{*t, *frame, hash};
+    }
+
+    // The recording's header: every key of the root but "events".
+    void Header(const json& root, ScriptHeader& h) {
+        if (root.contains("seed")) {
+            h.seed = Whole<uint64_t>(root["seed"], "/seed", 0, UINT64_MAX, "a seed");
+        }
+        if (root.contains("fps")) h.fps = Whole<int>(root["fps"], "/fps", 1, kMaxFps, "frames per second");
+        if (root.contains("screen")) {
+            h.screen = ScreenSize(root["screen"], "/screen");
+            screen = h.screen;
+        }
+        if (root.contains("level")) {
+            if (root["level"].is_string() && !root["level"].get<std::string>().empty()) {
+                h.level = root["level"].get<std::string>();
+            } else {
+                Error("/level", "expected the level's file inside the asset folder");
+            }
+        }
+        if (root.contains("store")) {
+            if (!root["store"].is_object()) {
+                Error("/store", "expected an object of keys and whole numbers");
+            } else {
+                std::map<std::string, int32_t> store;
+                for (const auto& [key, value] : root["store"].items()) {
+                    if (auto v = Whole<int32_t>(value, "/store/" + key, INT32_MIN, INT32_MAX, "a stored value")) {
+                        store[key] = *v;
+                    }
+                }
+                h.store = std::move(store);
+            }
+        }
+        if (root.contains("seconds")) {
+            const json& v = root["seconds"];
+            if (!v.is_number() || !(v.get<double>() > 0)) Error("/seconds", "expected a number of seconds above 0");
+            else h.seconds = v.get<double>();
+        }
+        if (root.contains("player")) {
+            if (root["player"].is_boolean()) h.player = root["player"].get<bool>();
+            else Error("/player", "expected true or false");
+        }
+        if (root.contains("hashes")) {
+            if (!root["hashes"].is_array()) {
+                Error("/hashes", "expected an array of hashes");
+            } else {
+                for (size_t i = 0; i < root["hashes"].size(); ++i) {
+                    if (auto hash = Hash(root["hashes"][i], fmt::format("/hashes/{}", i))) h.hashes.push_back(*hash);
+                }
+            }
+        }
     }
 
     bool Drag(const json& value, const std::string& path, ScriptEvent& e) {
@@ -103,10 +225,31 @@ struct Reader {
         }
         if (kind == "up") {
             e.kind = ScriptEvent::Kind::Up;
+            if (value.is_array()) {
+                e.released = true;
+                return CanvasPoint(value, path, e.canvas);
+            }
+            if (value != json(true)) {
+                Error(path, "expected true (where the pointer is) or [x, y]");
+                return false;
+            }
+            return true;
+        }
+        if (kind == "cancel") {
+            e.kind = ScriptEvent::Kind::Cancel;
             if (value != json(true)) {
                 Error(path, "expected true");
                 return false;
             }
+            return true;
+        }
+        if (kind == "screen") {
+            e.kind = ScriptEvent::Kind::Screen;
+            const auto size = ScreenSize(value, path);
+            if (!size) return false;
+            e.screen = *size;
+            // The points after it are made on the screen of this size.
+            screen = size;
             return true;
         }
         if (kind == "drag") {
@@ -187,7 +330,7 @@ struct Reader {
 
 std::optional<Script> Script::Parse(std::string_view text, std::string_view fileName,
                                     std::vector<std::string>& errors) {
-    Reader r{fileName, errors};
+    Reader r{fileName, errors, std::nullopt};
     const size_t errorsBefore = errors.size();
     const std::optional<json> parsed = engine::ParseAssetJson(text, fileName, errors);
     if (!parsed) return std::nullopt;
@@ -197,7 +340,10 @@ std::optional<Script> Script::Parse(std::string_view text, std::string_view file
         return std::nullopt;
     }
     for (const auto& [key, item] : root.items()) {
-        if (key != "events") r.Error("/" + key, "unknown key (a script holds only \"events\")");
+        if (std::find(kRootKeys.begin(), kRootKeys.end(), key) == kRootKeys.end()) {
+            r.Error("/" + key, "unknown key (a script holds \"events\", and a recording seed, fps, screen, level, "
+                               "store, seconds, player and hashes)");
+        }
     }
     if (!root.contains("events")) {
         r.Error("/", "missing \"events\"");
@@ -210,6 +356,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string_view file
     }
 
     Script script;
+    r.Header(root, script.header_);
     double lastT = 0;
     // The pointer is the drag's until the frame after it reaches its end point.
     double heldUntil = -1;

@@ -34,7 +34,15 @@ void ScriptPlayer::Start(const ScriptEvent& e) {
     switch (e.kind) {
         case ScriptEvent::Kind::Down: input_.QueueDown(CanvasToScreen(e.canvas, screen)); break;
         case ScriptEvent::Kind::Move: input_.QueueMove(CanvasToScreen(e.canvas, screen)); break;
-        case ScriptEvent::Kind::Up: input_.QueueUp(); break;
+        case ScriptEvent::Kind::Up:
+            if (e.released) input_.QueueUp(CanvasToScreen(e.canvas, screen));
+            else input_.QueueUp();
+            break;
+        case ScriptEvent::Kind::Cancel: input_.QueueCancel(); break;
+        case ScriptEvent::Kind::Screen:
+            // A window keeps its own size; headless, the run takes the one the recording was made on.
+            if (resizes_) input_.SetScreenSize(e.screen);
+            break;
         case ScriptEvent::Kind::Drag:
             if (auto from = Project(e.from)) {
                 input_.QueueDown(*from);

@@ -27,6 +27,9 @@ public:
     // once per frame, before the frame's input phase.
     void Advance(double frameTime);
 
+    // Whether "screen" events resize the screen (headless) or are left to the window (true by default).
+    void SetResizesScreen(bool resizes) { resizes_ = resizes; }
+
     // Every event has been played and the pointer let go.
     bool Finished() const { return next_ >= script_.Events().size() && !drag_; }
     // Events that could not be played (a tap on a missing element, a drag point out of view); each was
@@ -53,6 +56,7 @@ private:
     // Frames in which no new pointer event may start, so a release and the next press never share a frame.
     int pointerBusyFrames_ = 0;
     size_t failures_ = 0;
+    bool resizes_ = true;
 };
 
 }  // namespace ropeshot

@@ -127,6 +127,8 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
         // A screenshot run steps fixed frames as fast as it can, so the picture at --at is the same on a fast
         // machine and under software GL.
         const float fixedDelta = 1.0f / static_cast<float>(std::max(options.fps, 1));
+        // A recording, and the replay of one, step the same fixed frames at their pace in real time.
+        const bool fixedFrames = runner.StepsFixedFrames();
         const double shotAt = options.screenshotAt.value_or(-1.0);
         bool paused = false;
         bool presented = false;
@@ -151,7 +153,7 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
             const Clock::time_point now = Clock::now();
             const float real = std::chrono::duration<float>(now - last).count();
             last = now;
-            runner.Frame(screenshot ? fixedDelta : real);
+            runner.Frame(screenshot || fixedFrames ? fixedDelta : real);
             if (!ReadyToShow(world, presented) && withheld < kMostWithheldFrames && !runner.Finished()) {
                 ++withheld;
                 continue;
@@ -166,7 +168,7 @@ int RunWindowed(Runner& runner, const RunOptions& options) {
             // The back buffer is only defined until the swap: the end-of-run picture is taken before it.
             if (screenshot && runner.Finished()) break;
             window.Swap();
-            if (!screenshot) pacer.Wait(PacedFrameRate(world, window));
+            if (!screenshot) pacer.Wait(fixedFrames ? options.fps : PacedFrameRate(world, window));
         }
         // No --at, an --at beyond the end of the run, or the window closed first: the picture as it stands.
         if (screenshot && !screenshotTaken) {

@@ -4,9 +4,14 @@
 
 namespace engine {
 
+namespace {
+constexpr std::string_view kNames[kKeyCount] = {"Escape", "Back",  "Up",    "Down", "Left",
+                                                "Right",  "Enter", "Space", "Tab",  "BackTab"};
+}  // namespace
+
+std::string_view KeyName(Key key) { return kNames[static_cast<int>(key)]; }
+
 std::optional<Key> KeyNamed(std::string_view name) {
-    static constexpr std::string_view kNames[kKeyCount] = {"Escape", "Back",  "Up",    "Down", "Left",
-                                                           "Right",  "Enter", "Space", "Tab",  "BackTab"};
     for (int i = 0; i < kKeyCount; ++i) {
         if (kNames[i] == name) return static_cast<Key>(i);
     }
@@ -19,12 +24,23 @@ Input::Input(World& world) : world_(world) {
 
 Input::~Input() { world_.RemovePhaseHandler(phaseKey_); }
 
-void Input::QueueDown(glm::vec2 screen) { queue_.push_back({Kind::Down, screen, true}); }
-void Input::QueueMove(glm::vec2 screen) { queue_.push_back({Kind::Move, screen, true}); }
-void Input::QueueUp() { queue_.push_back({Kind::Up, {}, false}); }
-void Input::QueueUp(glm::vec2 screen) { queue_.push_back({Kind::Up, screen, true}); }
-void Input::QueueCancel() { queue_.push_back({Kind::Cancel, {}, false}); }
-void Input::QueueKey(Key key) { keyQueue_.push_back(key); }
+void Input::Queue(Kind kind, std::optional<glm::vec2> screen) {
+    queue_.push_back({kind, screen.value_or(glm::vec2(0.0f)), screen.has_value()});
+    if (!listener_) return;
+    constexpr QueuedInput::Kind kKinds[] = {QueuedInput::Kind::Down, QueuedInput::Kind::Move, QueuedInput::Kind::Up,
+                                            QueuedInput::Kind::Cancel};
+    listener_({kKinds[static_cast<int>(kind)], screen});
+}
+
+void Input::QueueDown(glm::vec2 screen) { Queue(Kind::Down, screen); }
+void Input::QueueMove(glm::vec2 screen) { Queue(Kind::Move, screen); }
+void Input::QueueUp() { Queue(Kind::Up, std::nullopt); }
+void Input::QueueUp(glm::vec2 screen) { Queue(Kind::Up, screen); }
+void Input::QueueCancel() { Queue(Kind::Cancel, std::nullopt); }
+void Input::QueueKey(Key key) {
+    keyQueue_.push_back(key);
+    if (listener_) listener_({QueuedInput::Kind::Key, std::nullopt, key});
+}
 
 void Input::BeginFrame() {
     pressedThisFrame_ = false;

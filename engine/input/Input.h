@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,16 @@ enum class Key { Escape, Back, Up, Down, Left, Right, Enter, Space, Tab, BackTab
 inline constexpr int kKeyCount = 10;
 // "Escape", "Back", "Up", ... as scripts name them; empty for a name that is none.
 std::optional<Key> KeyNamed(std::string_view name);
+std::string_view KeyName(Key key);
+
+// One event as a source queued it: what a recording of the run keeps.
+struct QueuedInput {
+    enum class Kind { Down, Move, Up, Cancel, Key };
+    Kind kind = Kind::Move;
+    // Screen pixels; an Up without one releases where the pointer is.
+    std::optional<glm::vec2> position;
+    Key key = Key::Escape;
+};
 
 // One pointer model fed by the mouse, by touches and by the automation script. Positions are screen
 // pixels with the origin at the bottom left (y up), in the size ScreenSize() reports. Sources queue
@@ -57,6 +68,8 @@ public:
     // The system took the touch away (focus lost, gesture stolen): ends a press without a click.
     void QueueCancel();
     void QueueKey(Key key);
+    // Hears every event as it is queued, whichever source queues it (a recording of the run); one listener.
+    void SetQueueListener(std::function<void(const QueuedInput&)> listener) { listener_ = std::move(listener); }
 
     // Applies queued events; the Input phase calls it once per frame.
     void BeginFrame();
@@ -68,9 +81,11 @@ private:
         glm::vec2 position;
         bool hasPosition;
     };
+    void Queue(Kind kind, std::optional<glm::vec2> screen);
 
     World& world_;
     int phaseKey_ = 0;
+    std::function<void(const QueuedInput&)> listener_;
     std::vector<Queued> queue_;
     std::vector<Key> keyQueue_;
     std::bitset<kKeyCount> keysDown_;

@@ -31,6 +31,25 @@ TEST(CanvasToScreen, FlipsYAndScalesLikeTheInterfaceCanvas) {
     }
 }
 
+// A recorded pointer position replays on the very pixel: the way back to the screen gives it exactly, for
+// whole pixels, the fractions of scaled desktops and the arbitrary fractions of touches, on windows of every
+// shape.
+TEST(ScreenToCanvas, IsUndoneExactlyByCanvasToScreen) {
+    const glm::vec2 sizes[] = {{1080, 1920}, {540, 960}, {1920, 1080}, {1366, 768}, {721, 1283}, {3840, 2160}};
+    int checked = 0;
+    for (const glm::vec2 size : sizes) {
+        for (float x = -37.25f; x < size.x * 1.5f; x += 17.3f) {
+            for (const float y : {0.0f, 0.5f, 1.0f / 3.0f, 13.0f, size.y / 7.0f, size.y - 0.25f, size.y, size.y + 40.7f}) {
+                const glm::vec2 screen(x, y);
+                EXPECT_EQ(CanvasToScreen(ScreenToCanvas(screen, size), size), screen)
+                    << x << "," << y << " on " << size.x << " x " << size.y;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(DefaultWorldToScreen, CentresTheOriginAndKeepsYUp) {
     const glm::vec2 size(1080, 1920);
     EXPECT_EQ(DefaultWorldToScreen({0, 0, 0}, size), glm::vec2(540, 960));
@@ -87,6 +106,30 @@ TEST_F(ScriptPlayerTest, CanvasEventsLandInTheFrameOfTheirTime) {
     EXPECT_TRUE(seen[4].up);
     EXPECT_FALSE(seen[5].held || seen[5].up);
     EXPECT_TRUE(player_->Finished());
+}
+
+// What a recording holds beside the hand-written kinds: a release at a point, a cancel and a resize.
+TEST_F(ScriptPlayerTest, RecordedReleasesCancelsAndResizesReachTheInput) {
+    Play(R"({"events": [{"t": 0.02, "down": [108, 192]}, {"t": 0.02, "up": [540, 960]},
+                        {"t": 0.08, "screen": [540, 960]}, {"t": 0.08, "down": [1080, 0]},
+                        {"t": 0.12, "cancel": true}]})");
+    const auto seen = Run(7);
+    EXPECT_TRUE(seen[0].down);
+    // Released in the next frame, where the release was made.
+    EXPECT_TRUE(seen[1].up);
+    EXPECT_EQ(seen[1].position, glm::vec2(540, 960));
+    EXPECT_EQ(input_.ScreenSize(), glm::vec2(540, 960));
+    EXPECT_TRUE(seen[3].down);
+    EXPECT_EQ(seen[3].position, glm::vec2(540, 960));
+    EXPECT_TRUE(seen[5].up);
+    EXPECT_TRUE(input_.CanceledThisFrame() || !seen[6].held);
+}
+
+TEST_F(ScriptPlayerTest, AWindowKeepsItsSizeThroughARecordedResize) {
+    Play(R"({"events": [{"t": 0.02, "screen": [540, 960]}]})");
+    player_->SetResizesScreen(false);
+    Run(2);
+    EXPECT_EQ(input_.ScreenSize(), glm::vec2(1080, 1920));
 }
 
 TEST_F(ScriptPlayerTest, DragInterpolatesThroughTheCameraAndReleasesAfterReachingTheEnd) {

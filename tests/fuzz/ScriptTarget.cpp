@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ScreenMapping.h"
 #include "app/Script.h"
 #include "fuzz/FuzzTargets.h"
 
@@ -48,16 +49,24 @@ std::vector<std::string> CheckScript(std::string_view text) {
     }
     if (!errors.empty()) broken.push_back("a script accepted with faults: " + errors.front());
     double last = 0;
+    // A recording names its screen; its points may lie off the canvas by up to a canvas size.
+    std::optional<glm::vec2> screen = script->Header().screen;
     for (const ropeshot::ScriptEvent& e : script->Events()) {
+        if (e.kind == ropeshot::ScriptEvent::Kind::Screen) screen = e.screen;
         const bool finite = std::isfinite(e.t) && std::isfinite(e.hold) && std::isfinite(e.canvas.x) &&
                             std::isfinite(e.canvas.y) && std::isfinite(e.from.x) && std::isfinite(e.from.y) &&
                             std::isfinite(e.to.x) && std::isfinite(e.to.y);
         if (!finite) broken.push_back("an event with a value that is not finite");
         if (e.t < last) broken.push_back("events out of time order");
         if (e.hold < 0) broken.push_back("a negative hold");
-        if (e.kind == ropeshot::ScriptEvent::Kind::Down || e.kind == ropeshot::ScriptEvent::Kind::Move) {
-            if (e.canvas.x < 0 || e.canvas.x > ropeshot::Script::kCanvasWidth || e.canvas.y < 0 ||
-                e.canvas.y > ropeshot::Script::kCanvasHeight) {
+        const bool point = e.kind == ropeshot::ScriptEvent::Kind::Down || e.kind == ropeshot::ScriptEvent::Kind::Move ||
+                           (e.kind == ropeshot::ScriptEvent::Kind::Up && e.released);
+        if (point) {
+            const glm::dvec2 extent = screen ? glm::dvec2(ropeshot::CanvasExtent(*screen))
+                                             : glm::dvec2(ropeshot::Script::kCanvasWidth, ropeshot::Script::kCanvasHeight);
+            const glm::dvec2 low = screen ? -extent : glm::dvec2(0.0);
+            const glm::dvec2 high = screen ? 2.0 * extent : extent;
+            if (e.canvas.x < low.x || e.canvas.x > high.x || e.canvas.y < low.y || e.canvas.y > high.y) {
                 broken.push_back("a point off the canvas");
             }
         }
