@@ -15,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/services/SdkSettings.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads_analytics/MyAdsManager.h"
@@ -30,6 +32,7 @@
 #include "game/meta/ChestScreen.h"
 #include "game/meta/CustomAmmunitionItem.h"
 #include "game/meta/CustomizationManager.h"
+#include "game/meta/GiftItemViewer.h"
 #include "game/meta/GiftManager.h"
 #include "game/meta/Key.h"
 #include "game/meta/KeysMiniGameHandler.h"
@@ -442,6 +445,16 @@ TEST_F(RewardsRunTest, ThreeKeysOverLevelsThreeSixAndNineOpenTheChestRoomWherePr
         EXPECT_GE(paid, 20);
         EXPECT_LE(paid, 199);
         EXPECT_EQ(Room().coins->GetText(), std::to_string(paid));
+    });
+    steps.emplace(room + 2.4, [&] {
+        // The prize has grown to the middle of the room, whole on the screen.
+        const engine::Rect shown = Room().giftItemViewer->RectTransform()->ScreenRect();
+        const glm::vec2 screen = runner_->World().Service<engine::Input>().ScreenSize();
+        EXPECT_GE(shown.min.x, 0.0f);
+        EXPECT_GE(shown.min.y, 0.0f);
+        EXPECT_LE(shown.max.x, screen.x);
+        EXPECT_LE(shown.max.y, screen.y);
+        EXPECT_NEAR(shown.Center().y, screen.y / 2, 1.0f);
     });
     steps.emplace(room + 2.6, [&] {
         ASSERT_NE(prize, nullptr);

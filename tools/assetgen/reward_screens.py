@@ -177,6 +177,18 @@ def gift_bar():
     ], id="giftBar")
 
 
+def next_level_button():
+    """The way on once nothing is left to unlock; it is shown on that path alone, so the words that say why the
+    gift bar is gone come and go with it."""
+    area = button("NextLevelButton", "nextLevelButton", "NEXT LEVEL", (0, -420))
+    area["children"][:0] = [
+        node("AllSkinsBadge", [rt((0, 420), (170, 170)), image(GOLD, 85)],
+             [node("Star", [stretch(), text("\u2605", 110, WHITE)])]),
+        label("AllSkins", "Every skin is yours!", 56, GREY_TEXT, pos=(0, 260), box=(780, 80), bold=False),
+    ]
+    return area
+
+
 def complete_screen():
     return node("CompleteScreen", [stretch(), group(True), {"type": "CompleteScreen", "fields": {
         "canvasGroup": ref("completeScreen", "CanvasGroup"), "text": ref("completeText", "Text"),
@@ -193,7 +205,7 @@ def complete_screen():
             button("BonusButton", "bonusButton", "\u25B6  +20% BONUS", (0, -420), color=ORANGE, font=60),
             button("ClaimButton", "claimButton", "\u25B6  CLAIM SKIN", (0, -420), font=60),
             button("ContinueButton", "continueButton", "CONTINUE", (0, -420)),
-            button("NextLevelButton", "nextLevelButton", "NEXT LEVEL", (0, -420)),
+            next_level_button(),
         ]) + [quiet_button("NoThanksButton", "noThanksButton", "NO, THANKS", (0, -570)),
               quiet_button("LooseItButton", "looseItButton", "LOSE IT", (0, -570))],
         id="completeScreen")
@@ -286,14 +298,15 @@ def chest_screen():
             coin("HeaderCoin", 76, (-120, 0), id="headerCoin"),
             label("Total", "0", 64, WHITE, pos=(40, 0), box=(240, 100), id="coinsTotal"),
         ]),
-        label("PrizeCaption", "PRIZE", 48, GOLD, pos=(0, -265), box=(600, 70), anchor=(0.5, 1)),
+        label("PrizeCaption", "PRIZE", 48, GOLD, pos=(0, 695), box=(600, 70)),
         node("Grid", [rt((0, 30), (700, 700))], [chest(i) for i in range(9)]),
         keys_indicator(),
         button("GetKeysButton", "getKeysButton", "\u25B6  +2 KEYS", (0, 520), (620, 160), ORANGE, anchor=(0.5, 0)),
         button("ChestClaimButton", "roomClaim", "CLAIM", (0, 520), (560, 160), GREEN, anchor=(0.5, 0)),
         quiet_button("ChestNoThanksButton", "roomNoThanks", "NO, THANKS", (0, 350), anchor=(0.5, 0)),
         # After the grid, so the prize grows over the chests; the coin template last, so its copies fly on top.
-        prize_viewer("PrizeViewer", "roomPrizeViewer", (0, -420), 230, anchor=(0.5, 1), inset=36),
+        # Anchored at the middle, as the chests are: showing the prize takes it to the middle (0, 0).
+        prize_viewer("PrizeViewer", "roomPrizeViewer", (0, 540), 230, inset=36),
         coin("FlyingCoin", 64, id="flyingCoin", active=False),
     ], id="chestRoom")
     return node("ChestScreen", [stretch(), group(False), image(BACKDROP, raycast=True), {
