@@ -236,8 +236,9 @@ TEST_F(ReplayTest, AdsAnsweredByAPlayerAreAnsweredByTheRecordedPresses) {
 TEST_F(ReplayTest, AWindowedRecordingReplaysHeadless) {
     if (std::string(ROPESHOT_XVFB_RUN).empty()) GTEST_SKIP() << "xvfb-run is not installed";
     const auto recording = dir_ / "window.record.json";
+    // Leak checking is off for the game in a window, as for the screenshot tests (Mesa, libdbus).
     const std::string window = fmt::format(
-        "{} -a -s '-screen 0 1080x1920x24' '{}' --seed 3 --data-dir {} --script {} --seconds 4 --record {} "
+        "ASAN_OPTIONS=detect_leaks=0 {} -a -n 180 -s '-screen 0 1080x1920x24' '{}' --seed 3 --data-dir {} --script {} --seconds 4 --record {} "
         "--report {} >{} 2>&1",
         ROPESHOT_XVFB_RUN, ROPESHOT_EXECUTABLE, Quote(dir_ / "window"), Quote(ScriptFile(1)), Quote(recording),
         Quote(dir_ / "window.json"), Quote(dir_ / "window.txt"));

@@ -52,7 +52,9 @@ protected:
     Picture ShotAt(const std::string& name, double at) {
         const auto data = dir_ / name;
         const auto png = dir_ / (name + ".png");
-        const std::string command = std::string(ROPESHOT_XVFB_RUN) + " -a -n 170 -s '-screen 0 1080x1920x24' '" +
+        // Leak checking is off for the game in a window: Mesa's driver and libdbus keep a few allocations for
+        // the life of the process.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(ROPESHOT_XVFB_RUN) + " -a -n 170 -s '-screen 0 1080x1920x24' '" +
                                     ROPESHOT_EXECUTABLE + "' --fullscreen --seed 2 --data-dir '" + data.string() +
                                     "' --screenshot '" + png.string() + "' --at " + std::to_string(at) +
                                     " --seconds " + std::to_string(at + 0.2) + " >'" + (dir_ / (name + ".txt")).string() +
