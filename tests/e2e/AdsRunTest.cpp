@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,10 +27,6 @@ class AdsRunTest : public testing::Test {
 protected:
     void SetUp() override {
         game::MyAdsManager::ResetForNewProcess();
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               ("e2e-ads-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / engine::SdkSettings::kFileName)
             << R"({"ads": {"interstitial_seconds": 1, "rewarded_seconds": 1.5, "rewarded_reload_seconds": 2}})";
     }
@@ -91,7 +88,8 @@ protected:
     }
 
     engine::LogCapture log_;
-    std::filesystem::path dir_;
+    const test::TestFolder folder_{"e2e-ads"};
+    const std::filesystem::path& dir_ = folder_.Path();
     std::unique_ptr<Runner> runner_;
 };
 

@@ -1,5 +1,4 @@
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFiles.h"
+#include "TestFolder.h"
 #include "app/Runner.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/World.h"
@@ -28,26 +28,6 @@ using namespace ropeshot::test;
 constexpr float kFrame = 1.0f / 50;
 // A level is won within this long after its script's last drag.
 constexpr double kWinWithin = 8.0;
-
-// A folder of the test's own, removed when it ends. The process is in the name: other checkouts on the
-// machine run the same tests at the same time.
-class TestDir {
-public:
-    TestDir() {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir_ = std::filesystem::path(testing::TempDir()) / fmt::format("e2e-determinism-{}-{}", getpid(), name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~TestDir() { std::filesystem::remove_all(dir_); }
-    TestDir(const TestDir&) = delete;
-    TestDir& operator=(const TestDir&) = delete;
-    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
-
-private:
-    std::filesystem::path dir_;
-};
 
 double LastDrag(int level) { return ReadJson(ScriptFile(level))["events"].back()["t"].get<double>(); }
 
@@ -105,7 +85,7 @@ TEST_P(EveryLevelRepeatsTest, InOneProcessAndInAFreshOne) {
     const auto numbers = LevelNumbers();
     const auto at = static_cast<size_t>(std::find(numbers.begin(), numbers.end(), level) - numbers.begin());
     const int other = numbers[(at + 1) % numbers.size()];
-    const TestDir dir;
+    const TestFolder dir("e2e-determinism");
     const Outcome first = RunInProcess(dir / "first", level);
     ASSERT_FALSE(first.hashes.empty());
     RunInProcess(dir / "other", other);
@@ -235,7 +215,7 @@ class LevelFlowTest : public testing::TestWithParam<Stretch> {};
 
 TEST_P(LevelFlowTest, EachLevelPlaysAsItDoesAlone) {
     const Stretch stretch = GetParam();
-    const TestDir dir;
+    const TestFolder dir("e2e-determinism");
     std::vector<std::vector<uint64_t>> inFlow;
     {
         FlowRun flow(dir / "flow", stretch.first, std::nullopt);

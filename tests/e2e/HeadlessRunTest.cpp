@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,12 +13,6 @@ namespace {
 // The shipped scenes, headless, in-process.
 class HeadlessRunTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               ("e2e-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-    }
-
     RunOptions Headless() const {
         RunOptions o;
         o.headless = true;
@@ -26,7 +21,9 @@ protected:
         return o;
     }
 
-    std::filesystem::path dir_;
+    const test::TestFolder folder_{"e2e-headless"};
+    // Made by the run.
+    const std::filesystem::path dir_ = folder_ / "data";
 };
 
 TEST_F(HeadlessRunTest, BothScenesLoadAndTwoSecondsRunWithoutErrors) {

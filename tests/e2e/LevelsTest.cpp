@@ -19,6 +19,7 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/SceneUI.h"
 #include "LevelFiles.h"
+#include "TestFolder.h"
 
 namespace ropeshot {
 namespace {
@@ -31,14 +32,6 @@ constexpr float kFrame = 1.0f / 50;
 // levels and the committed winning scripts, each run from a fresh install unless it says otherwise.
 class LevelsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir_ = std::filesystem::path(testing::TempDir()) / ("e2e-levels-" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-
     // The drags of a level's committed script, shifted by `offset` seconds, followed by `extra` events.
     static nlohmann::json Script(int level, double offset, const nlohmann::json& extra = nlohmann::json::array()) {
         nlohmann::json events = nlohmann::json::array();
@@ -90,7 +83,8 @@ protected:
         return live ? live->gameObject().Name() : "";
     }
 
-    std::filesystem::path dir_;
+    const TestFolder folder_{"e2e-levels"};
+    const std::filesystem::path& dir_ = folder_.Path();
     std::unique_ptr<Runner> runner_;
     engine::LogCapture log_;
 };

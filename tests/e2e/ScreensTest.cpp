@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,13 +32,6 @@ constexpr float kFrame = 1.0f / 50;
 // is stood in for by raising the tally's events, so these runs do not depend on any level's layout.
 class ScreensTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               ("e2e-screens-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-
     // Starts a run whose script taps these elements at these times.
     void Start(const std::vector<std::pair<double, std::string>>& taps) {
         nlohmann::json events = nlohmann::json::array();
@@ -67,7 +61,8 @@ protected:
     void Aim() { Manager().GameStarted(); }
 
     engine::LogCapture log_;
-    std::filesystem::path dir_;
+    const test::TestFolder folder_{"e2e-screens"};
+    const std::filesystem::path& dir_ = folder_.Path();
     std::unique_ptr<Runner> runner_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -59,14 +60,6 @@ const game::Level* LiveLevel() {
 // kDecidedWithin seconds after its release.
 class ThrowsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir_ = std::filesystem::path(testing::TempDir()) / ("e2e-throws-" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-
     Played Play(const std::string& level, Throw t) {
         const auto script = dir_ / "script.json";
         std::ofstream(script) << ScriptOf(t).dump();
@@ -107,7 +100,8 @@ protected:
         return played;
     }
 
-    std::filesystem::path dir_;
+    const test::TestFolder folder_{"e2e-throws"};
+    const std::filesystem::path& dir_ = folder_.Path();
     engine::LogCapture log_;
 };
 
@@ -137,7 +131,6 @@ protected:
     // The level file lives with the tests, and --level takes only files of the asset folder: a folder that
     // links to the shipped assets, with the test level copied in.
     void SetUp() override {
-        ThrowsTest::SetUp();
         previousAssets_ = engine::Paths::AssetDir();
         const auto assets = dir_ / "assets";
         std::filesystem::create_directories(assets / "test-levels");

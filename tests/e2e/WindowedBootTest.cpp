@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "TestFolder.h"
+
 namespace ropeshot {
 namespace {
 
@@ -44,9 +46,6 @@ class WindowedBootTest : public testing::Test {
 protected:
     void SetUp() override {
         if (std::string(ROPESHOT_XVFB_RUN).empty()) GTEST_SKIP() << "xvfb-run is not installed";
-        dir_ = std::filesystem::path(testing::TempDir()) / "e2e-windowed-boot";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
     }
     // A fresh install's picture `at` seconds into a windowed run of a 1080 x 1920 screen.
     Picture ShotAt(const std::string& name, double at) {
@@ -63,7 +62,8 @@ protected:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         return Read(png);
     }
-    std::filesystem::path dir_;
+    const test::TestFolder folder_{"e2e-windowed-boot"};
+    const std::filesystem::path& dir_ = folder_.Path();
 };
 
 // The first frames of a run draw the scene before its objects have started: every screen stacked on the

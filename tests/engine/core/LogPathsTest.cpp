@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -33,7 +35,8 @@ TEST(Log, CaptureKeepsLinesWithTheirLevels) {
 }
 
 TEST(Log, FileGetsEveryLineWithItsPrefix) {
-    const auto file = std::filesystem::temp_directory_path() / "ropeshot-core-test" / "sub" / "log.txt";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ropeshot-core-test-" + std::to_string(getpid())) / "sub" / "log.txt";
     std::filesystem::remove_all(file.parent_path().parent_path());
     ASSERT_TRUE(Log::OpenFile(file));
     {

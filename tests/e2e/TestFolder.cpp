@@ -1,0 +1,25 @@
+#include "TestFolder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace ropeshot::test {
+
+TestFolder::TestFolder(std::string_view kind) {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    path_ = std::filesystem::path(testing::TempDir()) / fmt::format("{}-{}-{}", kind, getpid(), name);
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TestFolder::~TestFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace ropeshot::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace ropeshot::test {
+
+// A scratch folder of the running test's own, empty when made and removed with its contents when the test
+// ends: "<temp>/<kind>-<process id>-<test name>". The process id is in the name because other checkouts on
+// the machine run the same tests at the same time, and ctest runs each test in a process of its own.
+class TestFolder {
+public:
+    explicit TestFolder(std::string_view kind);
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace ropeshot::test
