@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
-# Usage: scripts/install-deps.sh [build|test|web]
+# Usage: scripts/install-deps.sh [build|test|package|web]
 set -euo pipefail
 
 packages=(
@@ -10,11 +10,16 @@ packages=(
 )
 case "${1:-build}" in
     build) ;;
-    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri) ;;
+    # The package check (scripts/package.sh): dpkg-shlibdeps and file for CPack, the menu entry's and the
+    # metainfo's validators.
+    test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+                     dpkg-dev file desktop-file-utils appstream) ;;
+    # lintian for the package check, left out of the test set for the many Perl packages it brings.
+    package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     # The browser build: emscripten, the Debian source packages' tools (scripts/web.sh), GoogleTest's
     # sources for the wasm suites, Chromium and Node.js for the browser tests.
     web) packages+=(emscripten dpkg-dev tcl make xz-utils googletest chromium nodejs npm) ;;
-    *) echo "usage: scripts/install-deps.sh [build|test|web]" >&2; exit 2 ;;
+    *) echo "usage: scripts/install-deps.sh [build|test|package|web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the debug suite and the asset check, a run of each benchmark (they
-# must build and run; their figures are read by hand, never asserted), then the sanitizer suite.
+# must build and run; their figures are read by hand, never asserted), the Debian package made and its game
+# run installed (scripts/package.sh), then the sanitizer suite.
 # Set ROPESHOT_SKIP_ASAN=1 to skip the sanitizer pass while iterating locally.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +19,7 @@ for b in build/release/bench/bench_*; do
     echo "smoke run of $(basename "$b")"
     "$b" --benchmark_min_time=0.01 >/dev/null
 done
+scripts/package.sh build/release
 
 if [[ "${ROPESHOT_SKIP_ASAN:-0}" != 1 ]]; then
     cmake --preset asan >/dev/null

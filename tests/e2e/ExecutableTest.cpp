@@ -45,6 +45,12 @@ protected:
         std::filesystem::create_directories(dir_);
     }
 
+    // The folder can hold a link to an executable since rebuilt, which would keep its old copy on the disk.
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
     Outcome Run(const std::vector<std::string>& args, const std::string& environment = "") const {
         return RunProgram(ROPESHOT_EXECUTABLE, args, environment);
     }
