@@ -23,7 +23,7 @@ SHOTS = [
     ("tutorial", "level-01", None, None, 1.5),
     ("cut", "level-07", "level-07", ("sound", "rope_cut"), 0.1),
     ("saved", "level-05", "level-05", ("sound", "hostage_saved"), 0.02),
-    ("complete", "level-07", "level-07", ("state", "Complete"), 3.0),
+    ("complete", "level-07", "level-07", ("state", "Complete"), 8.0),
 ]
 # The first level on a square screen of ICON_SCREEN pixels: the hostage hangs still there at ICON_AT
 # seconds. Its place, as shares of the screen's side: the middle of its body and the soles of its feet.
