@@ -1,5 +1,4 @@
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
@@ -37,20 +37,6 @@ std::string Quote(const std::string& s) {
 // The built executable, as a user or a tool starts it.
 class ExecutableTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(testing::TempDir()) /
-               ("exe-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-
-    // The folder can hold a link to an executable since rebuilt, which would keep its old copy on the disk.
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
     Outcome Run(const std::vector<std::string>& args, const std::string& environment = "") const {
         return RunProgram(ROPESHOT_EXECUTABLE, args, environment);
     }
@@ -70,7 +56,8 @@ protected:
         return dir_ / name;
     }
 
-    std::filesystem::path dir_;
+    const test::TestFolder folder_{"exe"};
+    const std::filesystem::path dir_ = folder_.Path();
 };
 
 TEST_F(ExecutableTest, HeadlessRunWritesItsReport) {
