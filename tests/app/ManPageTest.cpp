@@ -1,5 +1,5 @@
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -18,11 +18,19 @@ struct Option {
     std::vector<std::string> related;  // what --help says it excludes or needs
 };
 
+// Every "-x" or "--name" in the text that starts a word or follows a comma or parenthesis.
 std::vector<std::string> Flags(const std::string& text) {
     std::vector<std::string> flags;
-    const std::regex flag(R"((^|[\s,(])(--?[a-z][a-z-]*))");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), flag); it != std::sregex_iterator(); ++it) {
-        flags.push_back((*it)[2]);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool starts = i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == ',' ||
+                            text[i - 1] == '(';
+        if (!starts || text[i] != '-') continue;
+        const size_t name = text.compare(i, 2, "--") == 0 ? i + 2 : i + 1;
+        if (name >= text.size() || text[name] < 'a' || text[name] > 'z') continue;
+        size_t end = name;
+        while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || text[end] == '-')) ++end;
+        flags.push_back(text.substr(i, end - i));
+        i = end - 1;
     }
     return flags;
 }
@@ -50,7 +58,8 @@ std::vector<Option> HelpOptions(const std::string& help) {
         if (gap != std::string::npos) {
             option.text = line.substr(line.find_first_not_of(' ', gap));
         } else if (i + 1 < lines.size()) {
-            option.text = lines[++i].substr(lines[i].find_first_not_of(' '));
+            ++i;
+            option.text = lines[i].substr(lines[i].find_first_not_of(' '));
         }
         const std::vector<std::string> words = Words(head);
         std::istringstream names(words.at(0));
