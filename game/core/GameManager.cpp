@@ -126,6 +126,8 @@ void GameManager::PrepareGame() {
     SetCurrentGameState(GameState::Main);
     if (game::BubblesManager* bubbles = bubblesManager.Get()) bubbles->EnableBubbles();
     MoveFireworksTo(fireworksHidePosition);
+    // The won level's fireworks go with it instead of drifting over the next one.
+    if (engine::ParticleSystem* fireworks = fireworksParticleSystem.Get()) fireworks->Clear();
 }
 
 // One more subscription per attempt; LevelLosing takes one away again. Only the state guard of

@@ -131,7 +131,9 @@ void Hostage::SetDamage() {
     if (!lossSounded) PlaySound(world(), sounds::kHostageLost);
     lossSounded = true;
     if (engine::ParticleSystem* effect = particleSystem.Get()) {
-        effect->transform().SetParent(nullptr, true);
+        // It outlives the hostage, but not the level.
+        const Level* level = GetComponentInParent<Level>();
+        effect->transform().SetParent(level ? &level->transform() : nullptr, true);
         if (!effect->IsPlaying()) effect->Play();
     }
     for (engine::MeshRenderer* renderer : BodyRenderers()) {

@@ -7,6 +7,7 @@
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/base/Constants.h"
@@ -76,6 +77,10 @@ protected:
     }
 
     static game::GameManager* Manager() { return game::GameManager::Instance(); }
+    static size_t FireworksInFlight() {
+        const engine::ParticleSystem* fireworks = Manager()->fireworksParticleSystem.Get();
+        return fireworks ? fireworks->Particles().size() : 0;
+    }
     static game::LevelManager& Levels() { return *game::LevelManager::Instance(); }
     static std::string LevelText() { return Manager()->sceneUI->GameScreen()->currentLevel->GetText(); }
     static std::string LiveLevelName() {
@@ -125,8 +130,11 @@ TEST_F(LevelsTest, AFreshInstallWinsTheFirstLevelAndSeesLevelTwo) {
     EXPECT_EQ(LevelText(), "LEVEL 1");
     EXPECT_EQ(LiveLevelName(), "Level01");
     ASSERT_TRUE(RunUntilState(game::GameState::Complete, 8.0));
+    RunUntil(kLeaveFirstLevel - 0.1);
+    EXPECT_GT(FireworksInFlight(), 0u) << "the win is celebrated";
     RunUntil(kLeaveFirstLevel + 0.5);
     EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
+    EXPECT_EQ(FireworksInFlight(), 0u) << "the fireworks went with the level";
     EXPECT_EQ(LevelText(), "LEVEL 2");
     RunUntil(kLeaveFirstLevel + 1.0);
     EXPECT_EQ(LiveLevelName(), "Level02");
