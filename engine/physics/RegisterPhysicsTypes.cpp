@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/DirectJoints.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsTypes() {
     TypeRegistry::Register<CapsuleCollider>();
     TypeRegistry::Register<ConfigurableJoint>();
     TypeRegistry::Register<FixedJoint>();
+    TypeRegistry::Register<DirectJoints>();
 }
 
 }  // namespace engine

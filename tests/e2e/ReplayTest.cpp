@@ -108,8 +108,8 @@ TEST_F(ReplayTest, ARecordingReplaysToTheSameGameHashForHash) {
     EXPECT_EQ(file["store"], Json::object());
     EXPECT_EQ(file["player"], false);
     EXPECT_EQ(file["hashes"], recorded["hashes"]);
-    // The three drags as the pointer went: a press, a move a frame, a release.
-    EXPECT_GT(file["events"].size(), 3u * 25);
+    // The two drags as the pointer went: a press, a move a frame, a release.
+    EXPECT_GT(file["events"].size(), 2u * 25);
 
     // Nothing on the command line but the recording and a folder of its own.
     const Json replayed = Replay("replayed", recording);

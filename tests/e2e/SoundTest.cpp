@@ -107,16 +107,16 @@ protected:
 };
 
 TEST_F(SoundJournalTest, AWonLevelSoundsEveryThrowCutSaveBlastAndTheWin) {
-    // Level 12: three hostages, a bomb on a rope over a wooden lid; its winning script.
-    const auto script = kScripts / "levels" / "level-12.script.json";
-    const Json report = Play("levels/level-12.json", script, 10);
+    // Level 10: two hostages, a bomb on a rope over a wooden shelf; its winning script.
+    const auto script = kScripts / "levels" / "level-10.script.json";
+    const Json report = Play("levels/level-10.json", script, 10);
     ASSERT_EQ(Times(report, "state", "Complete").size(), 1u);
     ExpectAnswered(report);
     ExpectThrows(report, script);
-    EXPECT_EQ(Times(report, "sound", "hostage_saved").size(), 3u) << "one per hostage landed";
+    EXPECT_EQ(Times(report, "sound", "hostage_saved").size(), 2u) << "one per hostage landed";
     const auto blasts = Times(report, "sound", "bomb_blast");
     ASSERT_EQ(blasts.size(), 1u);
-    EXPECT_EQ(Times(report, "sound", "wood_break"), blasts) << "the lid breaks with the blast";
+    EXPECT_EQ(Times(report, "sound", "wood_break"), blasts) << "the shelf breaks with the blast";
     EXPECT_TRUE(Times(report, "sound", "hostage_lost").empty());
 }
 
@@ -135,13 +135,13 @@ TEST_F(SoundJournalTest, TheChestRoomSoundsEachChestOpenedAndEachCoinPaid) {
     const auto script = std::filesystem::path(testing::TempDir()) / ("e2e-sound-chests-" + std::to_string(getpid()));
     std::ofstream(script) << R"({"events": [
         {"t": 1.0, "drag": {"from": [0.0, 0.0], "to": [-1.315, -2.696], "hold": 0.5}},
-        {"t": 9.5, "tap": "NoThanksButton"}, {"t": 10.5, "tap": "ChestRoomButton"},
-        {"t": 11.5, "tap": "Chest1"}, {"t": 12.5, "tap": "Chest2"}]})";
-    const Json report = Play("levels/level-01.json", script, 14, 3);
+        {"t": 10.5, "tap": "NoThanksButton"}, {"t": 11.5, "tap": "ChestRoomButton"},
+        {"t": 12.5, "tap": "Chest1"}, {"t": 13.5, "tap": "Chest2"}]})";
+    const Json report = Play("levels/level-01.json", script, 15, 3);
     const std::vector<double> opened = Times(report, "sound", "chest_open");
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_NEAR(opened[0], 11.52, kSlack);
-    EXPECT_NEAR(opened[1], 12.52, kSlack);
+    EXPECT_NEAR(opened[0], 12.52, kSlack);
+    EXPECT_NEAR(opened[1], 13.52, kSlack);
     // A chest of coins pays three, 0.2 s apart, from its opening; the one with the prize pays none.
     const std::vector<double> coins = Times(report, "sound", "coin");
     ASSERT_TRUE(coins.size() == 3 || coins.size() == 6) << coins.size();

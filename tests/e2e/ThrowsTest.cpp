@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
@@ -48,6 +50,7 @@ struct Played {
     bool freed = false;                              // some hostage lost its last rope
     bool stranded = false;                           // lost without a hazard
     bool outside = false;                            // ... and outside the play area then
+    float worstLimbGap = 0;                          // the widest a hostage's limb joint opened
     std::vector<nlohmann::json> events;              // the report's
 };
 
@@ -82,6 +85,12 @@ protected:
             if (live) {
                 for (const game::Hostage* h : live->gameObject().GetComponentsInChildren<game::Hostage>()) {
                     if (h->Freed()) played.freed = true;
+                    for (const auto* j : h->gameObject().GetComponentsInChildren<engine::ConfigurableJoint>()) {
+                        const engine::Rigidbody* other = j->ConnectedBody();
+                        if (!other || !other->transform().IsChildOf(h->transform())) continue;  // a rope's end
+                        played.worstLimbGap =
+                            std::max(played.worstLimbGap, glm::length(j->WorldAnchor() - j->WorldConnectedAnchor()));
+                    }
                     if (h->Stranded()) {
                         played.stranded = true;
                         const glm::vec4 area = live->WorldPlayArea();
@@ -126,6 +135,8 @@ struct Row {
     Ends ends;
 };
 
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
 class StrandedLevelTest : public ThrowsTest, public testing::WithParamInterface<Row> {
 protected:
     // The level file lives with the tests, and --level takes only files of the asset folder: a folder that
@@ -157,6 +168,8 @@ TEST_P(StrandedLevelTest, EndsAsTheTableSays) {
     }
     ASSERT_TRUE(played.freed);
     EXPECT_LE(played.afterRelease, kDecidedWithin);
+    // However hard it was flung, the hostage held together: a hundredth of a unit is a pixel on a phone.
+    EXPECT_LT(played.worstLimbGap, 0.01f);
     if (row.ends == Ends::Won) {
         EXPECT_EQ(played.state, game::GameState::Complete);
         EXPECT_FALSE(Has(played.events, "haptic", "failure"));

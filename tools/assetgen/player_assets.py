@@ -310,6 +310,8 @@ def build_hostage():
     body = {"name": "Body", "id": "body", "layer": 10, "components": [
         {"type": "Rigidbody", "fields": {"mass": 1.0, "angularDrag": 0.5, "constraints": "FreezePositionZ"}},
         {"type": "BoxCollider", "fields": {"size": [0.42, 0.55, 0.26]}},
+        # The limbs hold to the torso as a rope's links hold together.
+        {"type": "DirectJoints"},
         {"type": "Hostage", "fields": {"hostageParent": "root", "meshRenderer": {"id": "bodyMesh", "component": "MeshRenderer"},
             "bodyPartRenderers": [{"id": "armLMesh", "component": "MeshRenderer"}, {"id": "armRMesh", "component": "MeshRenderer"}],
             "particleSystem": {"id": "hitEffect", "component": "ParticleSystem"}, "customHostageSetups": setups}}],
@@ -361,7 +363,7 @@ def build_ropes():
                                 "everyLinks": every})
     write("templates/gameplay/rope.json", {"root": {"name": "Rope", "layer": 16, "components": [
         {"type": "Rope", "fields": {"customRopeSetups": setups, "attachableObject": None, "attachableArchorObject": None,
-            "linkJointSpring": 2.0, "linkJointDamper": 0.2, "linkJointMaxForce": 50.0, "linkJointAngularXLimit": 10.0,
+            "linkJointSpring": 0.0, "linkJointDamper": 0.0, "linkJointMaxForce": 50.0, "linkJointAngularXLimit": 10.0,
             "linkJointAngularYLimit": 30.0, "linkJointAngularZLimit": 30.0, "beginPoint": "begin", "endPoint": "end"}},
         {"type": "RopeDecoration", "fields": {"decorations": decorations}}],
         "children": [{"name": "Begin", "id": "begin"},
