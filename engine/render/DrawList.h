@@ -86,6 +86,7 @@ struct DrawList {
 
     std::vector<MeshDraw> opaque;       // grouped by shader and mesh
     std::vector<MeshDraw> transparent;  // back to front
+    std::vector<MeshDraw> overlay;      // back to front, over everything drawn before
     std::vector<ParticleVertex> particleVertices;
     std::vector<ParticleBatch> particleBatches;
     std::vector<CanvasVertex> canvasVertices;

@@ -274,6 +274,9 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
     StraightAlphaBlending();
     glDepthMask(GL_FALSE);
     for (const MeshDraw& d : frame.transparent) draw(d);
+    glDisable(GL_DEPTH_TEST);
+    for (const MeshDraw& d : frame.overlay) draw(d);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
 }

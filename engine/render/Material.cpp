@@ -21,7 +21,7 @@ void ColorProperty::DeclareFields(FieldList<ColorProperty>& f) {
 
 void Material::DeclareFields(FieldList<Material>& f) {
     f("shader", &Material::shader)("color", &Material::color)("colors", &Material::colors)(
-        "transparent", &Material::transparent);
+        "transparent", &Material::transparent)("overlay", &Material::overlay);
 }
 
 Color Material::GetColor(std::string_view name) const {

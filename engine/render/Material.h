@@ -28,7 +28,7 @@ struct ColorProperty {
 
 // Surface settings shared by every renderer that names it; a renderer asking for its own material gets a
 // copy (MeshRenderer::GetMaterial). A file: {"type": "Material", "fields": {"shader": "Lit", "color":
-// "#F2A6A6", "colors": [{"name": "_TopColor", "value": "#..."}], "transparent": false}}.
+// "#F2A6A6", "colors": [{"name": "_TopColor", "value": "#..."}], "transparent": false, "overlay": false}}.
 class Material : public DataAsset {
     ENGINE_TYPE(Material, DataAsset)
 
@@ -44,6 +44,9 @@ public:
     // Blended and drawn after the opaque scene, back to front. A colour with alpha below 1 blends anyway, so
     // fading the alpha of any material works.
     bool transparent = false;
+    // Drawn last, over the whole scene whatever stands in front of it (markers such as an aiming path),
+    // blended like a transparent material.
+    bool overlay = false;
 
     static void DeclareFields(FieldList<Material>& f);
 

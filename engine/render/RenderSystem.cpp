@@ -93,6 +93,7 @@ void DrawList::Clear() {
     light = SceneLight{};
     opaque.clear();
     transparent.clear();
+    overlay.clear();
     particleVertices.clear();
     particleBatches.clear();
     canvasVertices.clear();
@@ -189,14 +190,19 @@ void RenderSystem::AddMeshes(DrawList& out) const {
         draw.shader = material->shader;
         draw.viewDepth = (out.view * draw.model[3]).z;
         draw.cullBackFaces = !filter->HasDynamicMesh();
-        (material->transparent || color.a < 1.0f ? out.transparent : out.opaque).push_back(draw);
+        if (material->overlay) {
+            out.overlay.push_back(draw);
+        } else {
+            (material->transparent || color.a < 1.0f ? out.transparent : out.opaque).push_back(draw);
+        }
     }
     std::sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.shader != b.shader) return a.shader < b.shader;
         return a.mesh->Id() < b.mesh->Id();
     });
-    std::stable_sort(out.transparent.begin(), out.transparent.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+    const auto backToFront = [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; };
+    std::stable_sort(out.transparent.begin(), out.transparent.end(), backToFront);
+    std::stable_sort(out.overlay.begin(), out.overlay.end(), backToFront);
 }
 
 void RenderSystem::AddParticles(DrawList& out) const {

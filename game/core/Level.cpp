@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeDefinition.h"
 #include "game/base/Statistics.h"
+#include "game/gameplay/Ammunition.h"
 #include "game/gameplay/Player.h"
 #include "game/meta/Key.h"
 
@@ -26,6 +27,14 @@ game::Player* Level::Player() {
 game::Key* Level::Key() {
     if (!key) key = GetComponentInChildren<game::Key>();
     return key.Get();
+}
+
+glm::vec3 Level::ThrowOrigin() {
+    game::Player* thrower = Player();
+    if (!thrower) return transform().Position();
+    const game::Ammunition* weapon = thrower->Ammunition();
+    const engine::Transform* shootPos = weapon ? weapon->ShootPos() : nullptr;
+    return shootPos ? shootPos->Position() : thrower->transform().Position();
 }
 
 void Level::Start() {

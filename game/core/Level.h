@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
@@ -22,9 +23,10 @@ public:
     // Optional the same way; a level may have none.
     engine::Ref<game::Key> key;
     // Where play happens, relative to the level's root: xMin, yMin, xMax, yMax on the plane of the throws.
-    // Its sides and bottom are the edges of the picture on a phone: a freed hostage that leaves it is lost;
-    // its top is the edge below the interface, which the dotted path stays under.
-    glm::vec4 playArea{-5.9f, -9.7f, 5.9f, 5.8f};
+    // Its sides and bottom are the edges of the picture on a phone (the camera's frame, a little wider): a
+    // freed hostage that leaves it is lost; its top is the edge below the interface, which the dotted path
+    // and the level's objects stay under (tools/assetgen/levels.py checks them).
+    glm::vec4 playArea{-5.9f, -9.0f, 5.9f, 6.3f};
 
     // Raised when the copy starts, in the frame after it was built.
     engine::Event<> OnLevelLoaded;
@@ -33,6 +35,9 @@ public:
     game::Key* Key();
     // playArea in world coordinates, for the level where it stands now.
     glm::vec4 WorldPlayArea() const;
+    // Where the level's thrower lets a throw go now: its weapon's shoot point, else the thrower itself, else
+    // the level's root.
+    glm::vec3 ThrowOrigin();
 
     // Raises OnLevelLoaded, then switches the key off unless the level counter is a multiple of 3.
     void Start() override;

@@ -160,8 +160,12 @@ void InputHandler::Release(Player& player) {
     if (TrajectoryRenderer* trajectory = trajectoryRenderer.Get()) trajectory->Enable(false);
     trajectoryAllowed = false;
     const double aimed = world().GetTime().TimeSeconds() - aimStartTime;
-    if (aimed > static_cast<double>(kMinAimSeconds) + engine::Time::kDeadlineSlack) player.Shoot(shootDirection);
-    else player.EnableAiming(false);
+    if (aimed > static_cast<double>(kMinAimSeconds) + engine::Time::kDeadlineSlack) {
+        player.Shoot(shootDirection);
+    } else {
+        player.EnableAiming(false);
+        OnQuickRelease.Invoke();
+    }
 }
 
 }  // namespace game

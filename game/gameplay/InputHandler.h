@@ -33,10 +33,13 @@ public:
     engine::Ref<engine::Camera> camera;
     engine::Ref<game::TrajectoryRenderer> trajectoryRenderer;
     // Scale from drag length (world units) to launch direction.
-    float touchMultiplier = 2.0f;
+    static constexpr float kDefaultTouchMultiplier = 2.0f;
+    float touchMultiplier = kDefaultTouchMultiplier;
 
     // Raised when a drag begins while the game is on the main screen.
     engine::Event<> OnPlayerReady;
+    // A release that came too soon after the aim began: no throw (the screen says why).
+    engine::Event<> OnQuickRelease;
 
     bool TouchStarted() const { return touchStarted; }
     bool TrajectoryAllowed() const { return trajectoryAllowed; }

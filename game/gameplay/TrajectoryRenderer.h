@@ -18,6 +18,8 @@ namespace game {
 // The predicted flight path of the next projectile: a row of dots, 0.05 s of flight apart, shrinking
 // along the path and drawn in the plane z = -1, in front of the aiming plane and of the projectiles.
 // The dots are made once before the first frame and only moved afterwards, so aiming allocates nothing.
+// They are drawn over the scene (their material's overlay), so a path into the floor is seen, and the dots
+// above the live level's play area, under the interface, are left out.
 class TrajectoryRenderer : public engine::Component {
     ENGINE_TYPE(TrajectoryRenderer, engine::Component)
 
@@ -44,6 +46,8 @@ public:
     static void DeclareFields(engine::FieldList<TrajectoryRenderer>& f);
 
 private:
+    float PlayAreaTop() const;
+
     std::vector<engine::Ref<engine::GameObject>> dots;
     bool isShown = false;
 };

@@ -20,6 +20,8 @@
 #include "game/ui/ThemeTint.h"
 #include "game/ui/ToggleSwitch.h"
 #include "game/ui/TutorialHand.h"
+#include "game/ui/QuickReleaseHint.h"
+#include "game/ui/TutorialGoal.h"
 #include "game/ui/TutorialSwitcher.h"
 #include "game/ui/TutorialViewer.h"
 
@@ -46,6 +48,8 @@ void RegisterGameUiTypes() {
     TypeRegistry::Register<ThemeTint>();
     TypeRegistry::Register<ToggleSwitch>();
     TypeRegistry::Register<TutorialHand>();
+    TypeRegistry::Register<QuickReleaseHint>();
+    TypeRegistry::Register<TutorialGoal>();
     TypeRegistry::Register<TutorialSwitcher>();
     TypeRegistry::Register<TutorialViewer>();
 }

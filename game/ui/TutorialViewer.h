@@ -16,16 +16,17 @@ namespace game {
 // The tutorial's row of dots: the flight path that the animated hand's drag would give, the same arc the
 // real trajectory preview draws. The hand's animation toggles the dots at the start and the end of each
 // simulated drag, so they show only while the hand drags.
+//
+// The shot starts where the level's thrower lets go (shootStartPos follows it; its depth stays), and the
+// hand's movement, seen on the aiming plane through the camera, is taken as a real drag: clamped to the
+// longest drag and launched the way InputHandler and Ammunition launch a throw, so a player copying the
+// hand throws along the dots. The dots take the colour theme's trajectory colour.
 class TutorialViewer : public engine::Component {
     ENGINE_TYPE(TutorialViewer, engine::Component)
 
 public:
     static constexpr float kTimeStep = 0.05f;
     static constexpr float kLastDotScale = 0.7f;
-    // How far the aim point lies from the shot's start per unit of hand movement, and the launch speed per
-    // unit of aim distance.
-    static constexpr float kAimScale = 1.5f;
-    static constexpr float kVelocityScale = 2.0f;
 
     engine::Ref<engine::GameObject> dotPrefab;
     int dotsCount = 0;
@@ -40,7 +41,10 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& Dots() const { return dots; }
     const std::vector<glm::vec3>& Points() const { return points; }
 
-    // Makes the dots, hidden, at the hand's start.
+    // The launch velocity of a real drag from `from` to `to` (world points, seen through the main camera).
+    glm::vec3 LaunchVelocityOfDrag(const glm::vec3& from, const glm::vec3& to) const;
+
+    // Makes the dots, hidden, at the hand's start, in the theme's trajectory colour.
     void Start() override;
     // Lays the dots along the path while they are shown.
     void Update() override;
@@ -48,6 +52,8 @@ public:
     static void DeclareFields(engine::FieldList<TutorialViewer>& f);
 
 private:
+    void FollowThrower();
+
     std::vector<engine::Ref<engine::GameObject>> dots;
     std::vector<glm::vec3> points;
     bool isShown = false;

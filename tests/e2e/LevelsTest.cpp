@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <fstream>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/rope/RopePhysics.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/base/Constants.h"
@@ -18,6 +20,9 @@
 #include "game/meta/CustomRopeItem.h"
 #include "game/meta/CustomizationManager.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/MainScreen.h"
+#include "game/ui/QuickReleaseHint.h"
+#include "game/ui/TutorialViewer.h"
 #include "game/ui/SceneUI.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
@@ -111,6 +116,87 @@ TEST_P(EveryLevelTest, ItsScriptWinsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelTest, testing::ValuesIn(LevelNumbers()),
                          [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+
+// The tutorial levels show a drag whose dots start at the thrower and pass through a rope, and say the goal
+// on the start screen until play starts.
+struct TutorialLevel {
+    int number;
+    const char* goal;
+};
+
+void PrintTo(const TutorialLevel& level, std::ostream* out) { *out << "level " << level.number; }
+
+class TutorialLevelTest : public LevelsTest, public testing::WithParamInterface<TutorialLevel> {};
+
+TEST_P(TutorialLevelTest, ItsDotsRunFromTheThrowerThroughARope) {
+    const TutorialLevel& level = GetParam();
+    Start(Script(level.number, 3.0), level.number);
+    RunUntil(0.5);
+    const game::MainScreen* main = Manager()->sceneUI->MainScreen();
+    ASSERT_NE(main->goal.Get(), nullptr);
+    EXPECT_TRUE(main->goal->ActiveInHierarchy());
+    EXPECT_EQ(main->goalText->GetText(), level.goal);
+
+    // Late in the hand's drag the dots show the throw it would make.
+    RunUntil(1.6);
+    game::Level& live = *Levels().CurrentLevelContainer();
+    const game::TutorialViewer* viewer = live.gameObject().GetComponentInChildren<game::TutorialViewer>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->IsShown());
+    const auto& points = viewer->Points();
+    ASSERT_GE(points.size(), 2u);
+    const glm::vec3 origin = live.ThrowOrigin();
+    EXPECT_LT(glm::distance(glm::vec2(points[0]), glm::vec2(origin)), 0.01f) << "the path starts at the thrower";
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const engine::RopePhysics* rope : live.gameObject().GetComponentsInChildren<engine::RopePhysics>()) {
+        for (const auto& link : rope->Links()) {
+            const glm::vec2 p(link->transform().Position());
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const glm::vec2 a(points[i]), b(points[i + 1]);
+                const float along = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+                nearest = std::min(nearest, glm::distance(p, a + (b - a) * along));
+            }
+        }
+    }
+    // Through a rope or between the two rope ends at a knot, where a level-flying arrow 0.9 long cuts both.
+    EXPECT_LT(nearest, 0.15f) << "the path passes through a rope";
+
+    // The first aim (the level's script, 3 s late) starts play: the tutorial and its goal go.
+    RunUntil(4.5);
+    EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Game);
+    EXPECT_FALSE(main->goal->ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialLevelTest,
+                         testing::Values(TutorialLevel{1, "Cut the rope!"},
+                                         TutorialLevel{2, "Drop him into the green zone!"}),
+                         [](const testing::TestParamInfo<TutorialLevel>& param) {
+                             return "Level" + std::to_string(param.param.number);
+                         });
+
+TEST_F(LevelsTest, AReleaseTooQuickToThrowSaysSoAndThrowsNothing) {
+    // Past the start distance in 0.02 s and let go 0.1 s later: too soon for a throw.
+    const nlohmann::json flick = {{{"t", 1.0}, {"drag", {{"from", {0, 0}}, {"to", {-1.0, -2.0}}, {"hold", 0.12}}}}};
+    Start({{"events", flick}}, 1);
+    RunUntil(1.05);
+    const engine::GameObject* hintObject = runner_->World().Find("QuickReleaseHint");
+    ASSERT_NE(hintObject, nullptr);
+    const auto* hint = hintObject->GetComponent<game::QuickReleaseHint>();
+    EXPECT_FALSE(hint->IsShown());
+    RunUntil(1.3);
+    EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Game) << "the flick still starts play";
+    EXPECT_TRUE(hint->IsShown());
+    RunUntil(3.5);
+    EXPECT_FALSE(hint->IsShown()) << "it goes again by itself";
+    const auto report = Stop();
+    for (const auto& e : report["events"]) EXPECT_NE(e.value("haptic", ""), "medium_impact") << "no throw";
+}
+
+TEST_F(LevelsTest, ALevelWithoutATutorialSaysNoGoal) {
+    Start(Script(3, 0.0), 3);
+    RunUntil(0.5);
+    EXPECT_FALSE(Manager()->sceneUI->MainScreen()->goal->ActiveInHierarchy());
+}
 
 TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {
     std::set<std::string> levels, scripts;

@@ -17,6 +17,8 @@ set(EXCEPTIONS
     "gameplay game/app/VibroSettings.h"
     "gameplay game/props/ColorManager.h"
     "ui game/props/ColorManager.h"
+    "ui game/gameplay/Ammunition.h"
+    "ui game/gameplay/InputHandler.h"
     "ui game/props/ColorSet.h"
     "ui game/meta/ChestScreen.h"
     "ui game/meta/ShopWindow.h"

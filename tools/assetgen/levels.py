@@ -17,6 +17,15 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "assets", "levels")
 TEST_OUT = os.path.join(ROOT, "tests", "data", "e2e", "levels")
 
+# The game camera's place on a 9:16 screen, and the depth the tutorial's hand moves at.
+CAMERA_Z = -17.32
+HAND_DEPTH = -3.0
+
+# The top of Level.playArea: above it the interface covers the picture on every screen shape.
+PLAY_TOP = 6.3
+# How far above its position each kind of object reaches.
+TOPS = {"mount": 0.27, "hostage": 0.65, "key": 0.7, "player": 1.75}
+
 FLOOR = -7.0
 # Projectiles fly in the plane z = -0.5; everything they meet stands in it.
 Z = -0.5
@@ -67,9 +76,18 @@ class L:
     def safe(self, x, y=FLOOR):
         return self.add({"template": "templates/gameplay/safe-zone.json", "name": "SafeZone", "position": r([x, y, Z])})
     def hazard(self, x, y=FLOOR, w=1.0, rot=0):
-        """w scales the 2-unit strip of spikes."""
+        """w scales the 2-unit strip of spikes. A narrower strip keeps its spikes whole and shows fewer of them
+        (at least one), so a thin gap of spikes still reads as spikes."""
         e = {"template": "templates/gameplay/hazard.json", "name": "Hazard", "position": r([x, y + 0.15, Z])}
-        if w != 1.0: e["scale"] = r([w, 1, 1])
+        if w > 1.0: e["scale"] = r([w, 1, 1])
+        elif w < 1.0:
+            n = max(1, int(round(2 * w / SPIKE_SPACING)))
+            e["fields"] = {"BoxCollider": {"size": r([2 * w, 0.3, 1.0])}}
+            children = {"Base": {"scale": r([2 * w, 0.18, 1.0])}}
+            for k in range(SPIKES):
+                children["Spike%d" % k] = ({"position": r([(k - (n - 1) / 2) * SPIKE_SPACING, 0.06, 0])} if k < n
+                                           else {"active": False})
+            e["children"] = children
         if rot: e["rotation"] = [0, 0, rot]
         return self.add(e)
     def prop(self, kind, x, y, scale=None, rot=0, name=None):
@@ -82,8 +100,20 @@ class L:
         return i, (x, y)
     def key(self, x, y):
         return self.add({"template": "templates/level/key.json", "name": "Key", "position": r([x, y, Z])})
-    def tutorial(self, x, y):
-        return self.add({"template": "templates/ui/tutorial.json", "position": r([x, y, Z])})
+    def tutorial(self, x, y, angle, length, goal):
+        """The tutorial's hand presses at (x, y) and drags `length` units to launch towards `angle` degrees, a
+        throw that wins the level (pick it from ropeshot_solve --sweep --list, amid winning neighbours); its dots
+        run from the thrower through the rope. `goal` is the line the start screen shows with it."""
+        a = math.radians(angle)
+        drag = (-length * math.cos(a), -length * math.sin(a))
+        # The hand moves nearer the camera than the aiming plane: the same movement on the screen is shorter.
+        near = (HAND_DEPTH - CAMERA_Z) / -CAMERA_Z
+        d = [drag[i] * near for i in (0, 1)]
+        local = HAND_DEPTH - Z
+        return self.add({"template": "templates/ui/tutorial.json", "position": r([x, y, Z]),
+                         "fields": {"TutorialGoal": {"text": goal}},
+                         "children": {"HandStart": {"position": r([0, 0, local])}, "Hand": {"position": r([0, 0, local])},
+                                      "DragEnd": {"position": r([d[0], d[1], local])}}})
     def hang(self, x, y, *mounts, name=None):
         """A hostage at (x, y) on one rope per mount: one rope holds the head, two the shoulders, three both."""
         h = self.hostage(x, y, name)
@@ -101,7 +131,17 @@ class L:
             self.safe(x)
         for x, w in hazards:
             self.hazard(x, w=w)
+    def check_clear(self):
+        """Nothing stands above the play area's top, where the interface is (Level.playArea)."""
+        for e in self.items:
+            kind = e["template"].split("/")[-1][:-5]
+            x, y = e["position"][0], e["position"][1]
+            top = y + (e.get("scale", [1, 1])[1] / 2 if kind == "wall" else TOPS.get(kind, 0.0))
+            if top > PLAY_TOP:
+                raise SystemExit("%s: %s at (%.2f, %.2f) reaches %.2f, above the play area's top %.2f"
+                                 % (self.name, e.get("name", kind), x, y, top, PLAY_TOP))
     def write(self, path):
+        self.check_clear()
         lines = ['{"root": {"name": "%s",' % self.name, ' "components": [{"type": "Level"}],', ' "children": [']
         lines.append(",\n".join("  " + json.dumps(e) for e in self.items))
         lines.append(' ]}}')
@@ -112,6 +152,9 @@ LEFT = (-0.14, 0.6)
 RIGHT = (0.14, 0.6)
 # Where the ropes of a hostage hung on one, two or three ropes end, in mount order.
 ENDS = {1: (HEAD,), 2: (LEFT, RIGHT), 3: (LEFT, HEAD, RIGHT)}
+# The spikes of templates/gameplay/hazard.json: how many, and how far apart.
+SPIKES = 9
+SPIKE_SPACING = 0.2125
 # Height above a hung prop's centre where its rope ends.
 HANG_POINT = {"bomb": 0.4, "wood-crate": 0.45, "rock": 0.45}
 
@@ -131,7 +174,7 @@ def level01():
     m = l.mount(1.5, 5.0)
     l.rope(m, l.hostage(1.5, 1.6))
     l.landings(1.5)
-    l.tutorial(-2.0, -1.5)
+    l.tutorial(3.0, 0.0, 67, 1.7, "Cut the rope!")
     return l
 
 def level02():
@@ -139,13 +182,13 @@ def level02():
     l = new_level(2, (-3.8, FLOOR))
     l.hang(1.6, 1.4, (0.2, 4.2), (3.0, 4.2))
     l.landings(1.6, hazards=((-0.6, 1.0), (3.8, 0.9)))
-    l.tutorial(-2.0, -1.5)
+    l.tutorial(3.3, -0.4, 64, 1.5, "Drop him into the green zone!")
     return l
 
 def level03():
     # A wooden shelf under the hostage: drop the bomb on it first. Key.
     l = new_level(3, (-4.0, FLOOR))
-    l.hang(1.2, 2.0, (1.2, 6.3))
+    l.hang(1.2, 2.0, (1.2, 5.9))
     l.prop("wood", 2.0, -0.6, scale=[3.6, 0.3, 0.6], name="Shelf")
     l.hung("bomb", 3.4, 3.0, (3.4, 4.2))
     l.landings(1.4, hazards=((-1.4, 1.2),))

@@ -15,10 +15,13 @@ MATS = {
  "skin": "#F1C27D", "trousers": "#353B5C", "shoe": "#24252F", "hair": "#5B3A29", "beard": "#E9B949",
 }
 GLOW = {"saber-blade": "#4CC9F0", "fire-glow": "#FF9F1C", "trajectory-dot": "#4A5060"}
+# Drawn over the scene: the aiming path stays in sight where it runs into a wall or the floor.
+OVERLAY = {"trajectory-dot"}
 def write_materials(folder, colours, shader="Lit"):
     for name, c in colours.items():
         fields = {"shader": shader, "color": c}
         if len(c) == 9: fields["transparent"] = True
+        if name in OVERLAY: fields["overlay"] = True
         write("data/materials/%s/%s.json" % (folder, name), {"type": "Material", "fields": fields})
 write_materials("gameplay", MATS)
 write_materials("gameplay", GLOW, "Unlit")
@@ -373,7 +376,8 @@ def build_ropes():
 # A safe zone must read as the place to land on every theme's floor, spikes as the place to avoid.
 write_materials("zones", {"safe-zone": "#34C47A", "hazard-base": "#A4161A", "hazard-spike": "#C3CAD4"})
 write_materials("zones", {"safe-zone-edge": "#FFFFFF", "safe-zone-glow": "#6FE3A388"}, "Unlit")
-def zpart(name, mesh, pos, scale, material, extra=()): return part(name, mesh, pos, scale, material, folder="zones", extra=extra)
+def zpart(name, mesh, pos, scale, material, extra=(), rot=None):
+    return part(name, mesh, pos, scale, material, folder="zones", extra=extra, rot=rot)
 def build_zones():
     # The pad's top lies in the floor's top face; the drawn top sits a little above it, so the two never fight.
     write("templates/gameplay/safe-zone.json", {"root": {"name": "SafeZone", "components": [
@@ -385,7 +389,13 @@ def build_zones():
         zpart("EdgeLeft", "Box", [-1.16, 0.045, 0], [0.05, 0.05, 1.16], "safe-zone-edge"),
         zpart("EdgeRight", "Box", [1.16, 0.045, 0], [0.05, 0.05, 1.16], "safe-zone-edge"),
         zpart("Glow", "Box", [0, 0.5, 0.55], [2.4, 1.0, 0.04], "safe-zone-glow"),
-        zpart("GlowTop", "Box", [0, 1.0, 0.55], [2.4, 0.05, 0.05], "safe-zone-edge")]}})
+        zpart("GlowTop", "Box", [0, 1.0, 0.55], [2.4, 0.05, 0.05], "safe-zone-edge"),
+        # A framed box with arrows down into it: read by its shape on every floor, whatever the colours look like.
+        zpart("GlowLeft", "Box", [-1.175, 0.5, 0.55], [0.05, 1.0, 0.05], "safe-zone-edge"),
+        zpart("GlowRight", "Box", [1.175, 0.5, 0.55], [0.05, 1.0, 0.05], "safe-zone-edge")] + [
+        zpart("Chevron%d%s" % (i, side), "Box", [sign * 0.13, y, 0.5], [0.38, 0.09, 0.04], "safe-zone-edge",
+              rot=[0, 0, sign * 40])
+        for i, y in enumerate((0.72, 0.42)) for side, sign in (("L", -1), ("R", 1))]}})
 
 def rot(bone, times, values): return {"bone": bone, "times": times, "values": values}
 def pos(bone, times, values): return {"bone": bone, "times": times, "values": values}

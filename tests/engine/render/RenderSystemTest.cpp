@@ -91,6 +91,19 @@ TEST_F(RenderSystemTest, BlendedDrawsGoBackToFront) {
     EXPECT_FLOAT_EQ(frame.transparent[2].viewDepth, 5.0f);
 }
 
+TEST_F(RenderSystemTest, OverlayDrawsComeLastInTheirOwnPassBackToFront) {
+    Material marker;
+    marker.overlay = true;
+    Add("Wall", {0, 0, 0}, &opaque);
+    Add("FarMarker", {0, 0, 10}, &marker);
+    Add("NearMarker", {0, 0, -5}, &marker);
+    const DrawList& frame = Frame();
+    EXPECT_EQ(frame.opaque.size(), 1u);
+    EXPECT_TRUE(frame.transparent.empty());
+    ASSERT_EQ(frame.overlay.size(), 2u);
+    EXPECT_GT(frame.overlay[0].viewDepth, frame.overlay[1].viewDepth);
+}
+
 TEST_F(RenderSystemTest, GradientRendererBecomesTheBackdrop) {
     Material gradient;
     gradient.shader = MaterialShader::Gradient;

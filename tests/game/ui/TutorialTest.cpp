@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/ui/TutorialHand.h"
 #include "game/ui/TutorialSwitcher.h"
@@ -81,20 +82,39 @@ TEST_F(TutorialTest, HandAtItsStartDropsTheDotsStraightDown) {
     }
 }
 
-TEST_F(TutorialTest, DraggingTheHandAimsTheOtherWay) {
+// The hand's drag is a real one: launched opposite, at the touch multiplier times the power per unit.
+TEST_F(TutorialTest, DraggingTheHandThrowsAsTheSameRealDragWould) {
     Frames(1);
     viewer_->ChangeShowState();
     const glm::vec3 drag{-1.0f, -0.5f, -0.3f};
     hand_->transform().SetPosition(handStart_->transform().Position() + drag);
     Frames(1);
     const glm::vec3 p0 = shootStart_->transform().Position();
-    const glm::vec3 velocity = -drag * 1.5f * 2.0f;
+    const glm::vec3 velocity = -glm::vec3(drag.x, drag.y, 0.0f) * 2.0f * 5.0f;
     const float t = 9 * 0.05f;
     glm::vec3 expected = p0 + velocity * t + Gravity() * (t * t * 0.5f);
     expected.z = p0.z;
     EXPECT_LT(glm::distance(viewer_->Points()[9], expected), 1e-4f);
     EXPECT_GT(viewer_->Points()[9].x, p0.x) << "a drag to the left throws to the right";
     EXPECT_EQ(viewer_->Points()[9].z, p0.z) << "the path lies in the plane of the shot's start";
+}
+
+// Seen through the camera, a hand nearer than the aiming plane drags further on it than it moves, and no
+// drag counts beyond the longest one.
+TEST_F(TutorialTest, TheDragIsWhatTheCameraSeesOnTheAimingPlaneUpToTheLongest) {
+    {
+        engine::World::ConstructionScope scope(world_);
+        engine::GameObject& eye = world_.CreateGameObject("Camera");
+        eye.transform().SetPosition({0.0f, 0.0f, -10.0f});
+        eye.AddComponent<engine::Camera>();
+    }
+    Frames(1);
+    const glm::vec3 from{0.0f, 0.0f, -2.0f};
+    EXPECT_LT(glm::distance(viewer_->LaunchVelocityOfDrag(from, from + glm::vec3(-0.8f, 0.0f, 0.0f)),
+                            glm::vec3(10.0f, 0.0f, 0.0f)),
+              1e-4f)
+        << "0.8 at 8 units from the camera is 1 at 10";
+    EXPECT_NEAR(glm::length(viewer_->LaunchVelocityOfDrag(from, from + glm::vec3(0.0f, -6.0f, 0.0f))), 30.0f, 1e-3f);
 }
 
 TEST_F(TutorialTest, HiddenDotsGatherAtTheShotStartAndStayThere) {
