@@ -1,28 +1,70 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the debug suite and the asset check, a run of each benchmark (they
-# must build and run; their figures are read by hand, never asserted), the Debian package made and its game
-# run installed (scripts/package.sh), then the sanitizer suite.
-# Set ROPESHOT_SKIP_ASAN=1 to skip the sanitizer pass while iterating locally.
+# Builds everything and runs every test: the whole suite and the asset check in one build with the address and
+# undefined-behaviour sanitizers and asserts on (preset asan), then the release build of the game, the tools
+# and the benchmarks, each benchmark run once (they must build and run; their figures are read by hand, never
+# asserted), and the Debian package made from it and its game run installed (scripts/package.sh). Ends with
+# the processor time (user+sys) of each stage.
+# ROPESHOT_SKIP_ASAN=1 runs the suite in the debug build instead, which builds faster while iterating.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh test
 jobs=$(nproc)
 
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
-build/debug/app/ropeshot --check-assets
+# Processor time of this shell and of every process it waited for, in clock ticks (/proc/PID/stat fields
+# 14 to 17: utime, stime, cutime, cstime).
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() {
+    local stat fields
+    stat=$(</proc/$$/stat)
+    read -ra fields <<<"${stat##*) }"
+    echo $((fields[11] + fields[12] + fields[13] + fields[14]))
+}
+stage_names=() stage_ticks=() stage_seconds=()
+stage_start_ticks=$(cpu_ticks) stage_start_seconds=$SECONDS
+stage_done() {
+    local now
+    now=$(cpu_ticks)
+    stage_names+=("$1") stage_ticks+=($((now - stage_start_ticks))) stage_seconds+=($((SECONDS - stage_start_seconds)))
+    stage_start_ticks=$now stage_start_seconds=$SECONDS
+}
+print_times() {
+    local i total_ticks=0 total_seconds=0
+    echo
+    echo "Processor time (user+sys) and wall time per stage, on $jobs processors:"
+    for i in "${!stage_names[@]}"; do
+        printf '  %-18s %6s min  %6ss wall\n' "${stage_names[i]}" \
+            "$(bc_div "${stage_ticks[i]}" $((ticks_per_second * 60)))" "${stage_seconds[i]}"
+        total_ticks=$((total_ticks + stage_ticks[i])) total_seconds=$((total_seconds + stage_seconds[i]))
+    done
+    printf '  %-18s %6s min  %6ss wall\n' total "$(bc_div $total_ticks $((ticks_per_second * 60)))" $total_seconds
+}
+# a / b to one decimal place, in integers (no bc on a bare machine).
+bc_div() {
+    local tenths=$(((10 * $1 + $2 / 2) / $2))
+    echo "$((tenths / 10)).$((tenths % 10))"
+}
+trap print_times EXIT
+
+scripts/install-deps.sh test
+stage_done "packages"
+
+suite=asan
+if [[ "${ROPESHOT_SKIP_ASAN:-0}" == 1 ]]; then
+    suite=debug
+fi
+cmake --preset "$suite" >/dev/null
+cmake --build --preset "$suite" -j "$jobs"
+stage_done "$suite build"
+ctest --preset "$suite" -j "$jobs"
+build/$suite/app/ropeshot --check-assets
+stage_done "$suite suite"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
+stage_done "release build"
 for b in build/release/bench/bench_*; do
     echo "smoke run of $(basename "$b")"
     "$b" --benchmark_min_time=0.01 >/dev/null
 done
+stage_done "benchmark runs"
 scripts/package.sh build/release
-
-if [[ "${ROPESHOT_SKIP_ASAN:-0}" != 1 ]]; then
-    cmake --preset asan >/dev/null
-    cmake --build --preset asan -j "$jobs"
-    ctest --preset asan -j "$jobs"
-fi
+stage_done "package check"
