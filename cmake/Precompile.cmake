@@ -1,8 +1,9 @@
 # Precompiled headers: most of a file's front-end time goes into parsing the standard library, nlohmann/json,
 # glm and fmt again, so each build tree compiles them once (ropeshot_pch, and ropeshot_test_pch with
 # GoogleTest and GoogleMock for the tests) and every target of ours reuses that. GCC takes a precompiled
-# header only when the macros it was built with are defined alike, so the two targets carry no definitions of
-# their own; -Winvalid-pch (which CMake adds) says when a target falls back to plain parsing.
+# header only when the macros it was built with are defined alike (-Wpedantic among them), so the two targets
+# carry our warning flags and no definitions of their own; -Winvalid-pch (which CMake adds) says when a target
+# falls back to plain parsing.
 # Include this after the global compile options (the sanitizers): the header is compiled with them.
 #
 # ccache caches nothing that uses a precompiled header unless its sloppiness allows it, so the default is off
@@ -31,12 +32,14 @@ if(ROPESHOT_PCH)
     add_library(ropeshot_pch OBJECT "${PROJECT_BINARY_DIR}/ropeshot_pch.cpp")
     target_link_libraries(ropeshot_pch PRIVATE fmt::fmt glm::glm nlohmann_json::nlohmann_json)
     target_precompile_headers(ropeshot_pch PRIVATE ${ROPESHOT_PCH_HEADERS})
+    ropeshot_warnings(ropeshot_pch)
     if(ROPESHOT_BUILD_TESTS)
         add_library(ropeshot_test_pch OBJECT "${PROJECT_BINARY_DIR}/ropeshot_pch.cpp")
         target_link_libraries(ropeshot_test_pch PRIVATE fmt::fmt glm::glm nlohmann_json::nlohmann_json
             GTest::gmock GTest::gtest)
         target_precompile_headers(ropeshot_test_pch PRIVATE ${ROPESHOT_PCH_HEADERS}
             <gtest/gtest.h> <gmock/gmock.h>)
+        ropeshot_warnings(ropeshot_test_pch)
     endif()
 endif()
 
