@@ -7,8 +7,8 @@
 # Include this after the global compile options (the sanitizers): the header is compiled with them.
 #
 # ccache caches nothing that uses a precompiled header unless its sloppiness allows it, so the default is off
-# when a compiler launcher is set.
-if(CMAKE_CXX_COMPILER_LAUNCHER OR DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
+# when a compiler launcher is set; the browser build sets its own compile commands and keeps it off too.
+if(CMAKE_CXX_COMPILER_LAUNCHER OR DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER} OR EMSCRIPTEN)
     set(ropeshot_pch_default OFF)
 else()
     set(ropeshot_pch_default ON)
@@ -43,11 +43,15 @@ if(ROPESHOT_PCH)
     endif()
 endif()
 
+# Libraries whose flags the header cannot match: SDL2_ttf's and SDL2_mixer's pkg-config flags define
+# _REENTRANT and _DEFAULT_SOURCE, and engine_routine builds without fmt (so without FMT_SHARED).
+set(ROPESHOT_PCH_MISMATCHED engine_audio engine_render engine_routine)
+
 # ropeshot_use_pch(target [FROM pch_target]): the target's files start from the precompiled headers
 # (ropeshot_pch unless told). A target that already reuses one keeps it.
 function(ropeshot_use_pch target)
     cmake_parse_arguments(ARG "" "FROM" "" ${ARGN})
-    if(NOT ROPESHOT_PCH)
+    if(NOT ROPESHOT_PCH OR target IN_LIST ROPESHOT_PCH_MISMATCHED)
         return()
     endif()
     if(NOT ARG_FROM)
