@@ -45,7 +45,7 @@ endif()
 
 # Libraries whose flags the header cannot match: SDL2_ttf's and SDL2_mixer's pkg-config flags define
 # _REENTRANT and _DEFAULT_SOURCE, and engine_routine builds without fmt (so without FMT_SHARED).
-set(ROPESHOT_PCH_MISMATCHED engine_audio engine_render engine_routine)
+set(ROPESHOT_PCH_MISMATCHED engine_audio engine_audio_sdl engine_render engine_routine)
 
 # ropeshot_use_pch(target [FROM pch_target]): the target's files start from the precompiled headers
 # (ropeshot_pch unless told). A target that already reuses one keeps it.

@@ -79,7 +79,7 @@ std::vector<float> DistanceTo(const std::vector<uint8_t>& feature, int width, in
     return grid;
 }
 
-uint64_t Key(FontStyle style, char32_t c) {
+uint64_t GlyphKey(FontStyle style, char32_t c) {
     return (static_cast<uint64_t>(style) << 32) | c;
 }
 
@@ -140,7 +140,7 @@ TTF_Font* FontAtlas::Face(FontStyle style) const {
 }
 
 const FontAtlas::Glyph& FontAtlas::GetGlyph(FontStyle style, char32_t character) {
-    const uint64_t key = Key(style, character);
+    const uint64_t key = GlyphKey(style, character);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     Glyph glyph;

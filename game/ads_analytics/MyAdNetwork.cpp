@@ -4,14 +4,13 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/services/Services.h"
 #include "game/ads_analytics/MyAdsManager.h"
+#include "game/ads_analytics/ReportText.h"
 
 namespace game {
 
 ENGINE_DEFINE_TYPE(MyAdNetwork)
 
 namespace {
-
-const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 void Got(std::string_view event) { engine::Log::Info("MyAdNetwork: I got {}", event); }
 

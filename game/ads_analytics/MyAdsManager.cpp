@@ -6,14 +6,13 @@
 #include "engine/core/TypeDefinition.h"
 #include "engine/services/Services.h"
 #include "game/ads_analytics/MyAnalyticsManager.h"
+#include "game/ads_analytics/ReportText.h"
 
 namespace game {
 
 ENGINE_DEFINE_TYPE(MyAdsManager)
 
 namespace {
-
-const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 // Read afresh for each report, as the device's network comes and goes.
 bool Connection() {

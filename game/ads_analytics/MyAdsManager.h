@@ -66,6 +66,8 @@ public:
     // The same for callers that are no engine objects, identified by a key of their own.
     static void RewardedEnable(const engine::HandlerKey& key, std::function<void()> rewardedLoaded);
     static void RewardedDisable(const engine::HandlerKey& key);
+    // The place name every rewarded video of the game is shown under.
+    static constexpr const char* kDefaultPlace = "default";
     // rewardedClosed(true) when the reward was earned, (false) otherwise; never called when refused.
     static void RewardedShow(std::function<void(bool)> rewardedClosed, std::string_view placeName);
     static void BannerShow();

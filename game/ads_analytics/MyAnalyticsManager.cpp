@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "game/ads_analytics/LevelLengthTimer.h"
+#include "game/ads_analytics/ReportText.h"
 #include "game/app/AppAnalyticsInstaller.h"
 
 namespace game {
@@ -16,9 +17,6 @@ namespace game {
 ENGINE_DEFINE_TYPE(MyAnalyticsManager)
 
 namespace {
-
-// The report lines write booleans as the platform's own text does.
-const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 // Counters wrap like the platform's unchecked integers instead of overflowing.
 int32_t Incremented(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) + 1u); }

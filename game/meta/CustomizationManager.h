@@ -78,6 +78,11 @@ public:
     // True while at least one non-default skin of any category is locked in the store (a tile shown
     // unlocked only by allUnlock still counts as locked).
     bool GetUnlockAccessibility() const;
+    // GetUnlockAccessibility of the catalogue standing now; false while there is none.
+    static bool AnySkinLocked() {
+        const CustomizationManager* catalogue = instance.Get();
+        return catalogue && catalogue->GetUnlockAccessibility();
+    }
     // The next skin to give away: a random locked tile of the category in turn, moving the turn on (and
     // storing it) past categories with nothing locked. Callers check GetUnlockAccessibility first; with
     // nothing locked it returns nullptr and stores nothing.

@@ -33,12 +33,6 @@ ENGINE_DEFINE_TYPE(KeysMiniGameHandler)
 
 namespace {
 
-constexpr const char* kPlacement = "default";
-
-void SetShown(const engine::Ref<Button>& button, bool shown) {
-    if (Button* b = button.Get()) b->Enable(shown);
-}
-
 // The store holds a plain integer: a balance the game never writes (below zero) counts as none, and a sum
 // past the largest integer stays there instead of wrapping round.
 int32_t CoinsHeld() {
@@ -248,7 +242,7 @@ void KeysMiniGameHandler::GetKeysButton_OnClick() {
         [self](bool rewarded) {
             if (KeysMiniGameHandler* room = self.Get()) room->OnRewardedClosed(rewarded);
         },
-        kPlacement);
+        MyAdsManager::kDefaultPlace);
     if (Button* button = getKeysButton.Get()) button->SetInteractable(false);
 }
 

@@ -17,17 +17,6 @@ namespace game {
 
 ENGINE_DEFINE_TYPE(ShopWindow)
 
-namespace {
-
-constexpr const char* kPlacement = "default";
-
-bool SomethingLocked() {
-    const CustomizationManager* catalogue = CustomizationManager::Instance();
-    return catalogue && catalogue->GetUnlockAccessibility();
-}
-
-}  // namespace
-
 void ShopWindow::DeclareFields(engine::FieldList<ShopWindow>& f) {
     f("tabsHandler", &ShopWindow::tabsHandler)("closeButton", &ShopWindow::closeButton)(
         "unlockForRewardButtonContainer", &ShopWindow::unlockForRewardButtonContainer)(
@@ -51,14 +40,14 @@ void ShopWindow::Enable(bool enabled) {
         MyAdsManager::BannerShow();
         return;
     }
-    const bool locked = SomethingLocked();
+    const bool locked = CustomizationManager::AnySkinLocked();
     ShowUnlockOffer(locked);
     if (Button* button = unlockForRewardButton.Get()) button->gameObject().SetActive(locked);
     MyAdsManager::BannerHide();
 }
 
 void ShopWindow::Start() {
-    if (!SomethingLocked()) return;
+    if (!CustomizationManager::AnySkinLocked()) return;
     if (Button* button = unlockForRewardButton.Get()) {
         button->OnClick.Add(this, &ShopWindow::UnlockForRewardButton_OnClick);
     }
@@ -85,7 +74,7 @@ void ShopWindow::UnlockForRewardButton_OnClick() {
         [self](bool rewarded) {
             if (ShopWindow* window = self.Get()) window->OnRewardedClosed(rewarded);
         },
-        kPlacement);
+        MyAdsManager::kDefaultPlace);
     if (Button* button = unlockForRewardButton.Get()) button->SetInteractable(false);
 }
 
@@ -129,7 +118,7 @@ void ShopWindow::ClaimButton_OnClick() {
         if (GiftItemViewer* viewer = overlay->GiftItemViewer()) viewer->Hide();
     }
     if (SparkleEffect* effects = rewardEffects.Get()) effects->Stop();
-    if (!SomethingLocked()) {
+    if (!CustomizationManager::AnySkinLocked()) {
         if (overlay) {
             if (Button* claim = overlay->ClaimButton()) claim->gameObject().SetActive(false);
         }

@@ -36,4 +36,9 @@ private:
     engine::Color originalColor;
 };
 
+// Shows or hides a button behind a reference that may be empty.
+inline void SetShown(const engine::Ref<Button>& button, bool shown) {
+    if (Button* b = button.Get()) b->Enable(shown);
+}
+
 }  // namespace game

@@ -25,18 +25,7 @@ ENGINE_DEFINE_TYPE(CompleteScreen)
 
 namespace {
 
-constexpr const char* kPlacement = "default";
-
-void SetShown(const engine::Ref<Button>& button, bool shown) {
-    if (Button* b = button.Get()) b->Enable(shown);
-}
-
 bool Shown(const engine::Ref<Button>& button) { return button && button->IsShown(); }
-
-bool SomethingLocked() {
-    const CustomizationManager* catalogue = CustomizationManager::Instance();
-    return catalogue && catalogue->GetUnlockAccessibility();
-}
 
 }  // namespace
 
@@ -53,7 +42,7 @@ void CompleteScreen::UpdateCompleteText() {
 }
 
 void CompleteScreen::Start() {
-    if (SomethingLocked()) {
+    if (CustomizationManager::AnySkinLocked()) {
         ReportMissingGiftReferences();
         if (GiftManager* gift = giftManager.Get()) gift->OnUnlock.Add(this, &CompleteScreen::GiftManager_OnUnlock);
         const auto subscribe = [this](const engine::Ref<Button>& button, void (CompleteScreen::*handler)()) {
@@ -89,7 +78,7 @@ void CompleteScreen::Enable(bool enabled) {
         HideAllButtons();
         return;
     }
-    StartRoutine(FillGiftWithDuration(SomethingLocked()));
+    StartRoutine(FillGiftWithDuration(CustomizationManager::AnySkinLocked()));
     isProgressResetting = false;
 }
 
@@ -127,7 +116,7 @@ engine::Routine CompleteScreen::FillGiftWithDuration(bool giftAvailable) {
         SetShown(getBonusProgressButton, false);
         SetShown(noThanksButton, false);
         SetShown(continueButton, false);
-        if (SomethingLocked()) PickPrize();
+        if (CustomizationManager::AnySkinLocked()) PickPrize();
         co_await engine::Wait{kGiftDelay};
         if (GiftManager* shown = giftManager.Get()) shown->ShowGift();
         SetShown(claimButton, true);
@@ -174,7 +163,7 @@ void CompleteScreen::GetBonusProgressButton_OnClick() {
         [self](bool rewarded) {
             if (CompleteScreen* screen = self.Get()) screen->OnRewardedClosedAfterGetBonusProgress(rewarded);
         },
-        kPlacement);
+        MyAdsManager::kDefaultPlace);
     if (Button* bonus = getBonusProgressButton.Get()) bonus->SetInteractable(false);
 }
 
@@ -210,7 +199,7 @@ engine::Routine CompleteScreen::FillAfterClaim() {
         co_return;
     }
     SetShown(continueButton, false);
-    if (SomethingLocked()) PickPrize();
+    if (CustomizationManager::AnySkinLocked()) PickPrize();
     co_await engine::Wait{kGiftDelay};
     if (GiftManager* shown = giftManager.Get()) shown->ShowGift();
     SetShown(claimButton, true);
@@ -223,7 +212,7 @@ void CompleteScreen::ClaimButton_OnClick() {
         [self](bool rewarded) {
             if (CompleteScreen* screen = self.Get()) screen->OnRewardedClosedAfterClaim(rewarded);
         },
-        kPlacement);
+        MyAdsManager::kDefaultPlace);
     if (Button* claim = claimButton.Get()) claim->SetInteractable(false);
 }
 
@@ -235,7 +224,7 @@ void CompleteScreen::OnRewardedClosedAfterClaim(bool rewarded) {
         customItem.Reset();
         isProgressResetting = true;
         if (GiftManager* gift = giftManager.Get()) gift->ResetProgress(false);
-        if (!SomethingLocked()) HideGift();
+        if (!CustomizationManager::AnySkinLocked()) HideGift();
         MyAnalyticsManager::Log(kOpenSkinEvent, "");
     }
     SetShown(claimButton, false);
@@ -245,7 +234,7 @@ void CompleteScreen::OnRewardedClosedAfterClaim(bool rewarded) {
     SetShown(continueButton, true);
 }
 
-bool CompleteScreen::ChestRoomDue() const { return Statistics::Keys() == Statistics::kMaxKeys && SomethingLocked(); }
+bool CompleteScreen::ChestRoomDue() const { return Statistics::Keys() == Statistics::kMaxKeys && CustomizationManager::AnySkinLocked(); }
 
 void CompleteScreen::OpenChestRoom() {
     if (ChestScreen* chest = chestScreen.Get()) chest->Enable(true);
@@ -277,7 +266,7 @@ void CompleteScreen::NoThanksButton_OnClick() {
             [self] {
                 if (CompleteScreen* screen = self.Get()) screen->OnAdsInterstitialClosed();
             },
-            kPlacement);
+            MyAdsManager::kDefaultPlace);
     }
     GiftManager* gift = giftManager.Get();
     if (gift && gift->Percents() == GiftManager::kFull) gift->ResetProgress(true);
@@ -293,7 +282,7 @@ void CompleteScreen::ContinueButton_OnClick() {
         HideGift();
         isProgressResetting = false;
     }
-    if (SomethingLocked()) return;
+    if (CustomizationManager::AnySkinLocked()) return;
     // The gift just claimed was the last locked skin: from now on only the next-level path is offered.
     HideGift();
     if (gift) gift->OnUnlock.Remove(this, &CompleteScreen::GiftManager_OnUnlock);
@@ -323,7 +312,7 @@ void CompleteScreen::NextLevelButton_OnClick() {
         [self] {
             if (CompleteScreen* screen = self.Get()) screen->OnAdsInterstitialClosed();
         },
-        kPlacement);
+        MyAdsManager::kDefaultPlace);
 }
 
 void CompleteScreen::ReportMissingGiftReferences() const {

@@ -32,11 +32,13 @@ std::vector<std::string> Seeds(const std::filesystem::path& dir) {
     }
     std::sort(files.begin(), files.end());
     std::vector<std::string> seeds;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    for (const auto& file : files) seeds.push_back(ReadBytes(file));
     return seeds;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::filesystem::path SeedDir(std::string_view reader) {

@@ -41,6 +41,9 @@ JsonVocabulary SettingsVocabulary();
 void CheckReportable(const std::vector<std::string>& lines, std::vector<std::string>& broken);
 bool NamesFile(const std::vector<std::string>& lines, std::string_view file);
 
+// The bytes of a file as they stand (empty when it cannot be read).
+std::string ReadBytes(const std::filesystem::path& file);
+
 // A folder of its own for this process, in memory where the system offers it (the store target saves).
 const std::filesystem::path& ScratchDir();
 

@@ -1,6 +1,5 @@
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 
@@ -11,15 +10,6 @@
 #include "fuzz/FuzzTargets.h"
 
 namespace fuzz {
-namespace {
-
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
 JsonVocabulary SettingsVocabulary() {
     JsonVocabulary v;
     v.tokens = {"\"social\"", "\"app_analytics\"", "\"dependency_status\"", "\"width\"", "\"height\"",

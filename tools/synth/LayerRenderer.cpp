@@ -12,8 +12,6 @@
 namespace ropeshot::synth {
 namespace {
 
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-
 Envelope EnvelopeOf(const LayerDesign& layer, const NoteContext& note) {
     const double hold = layer.holdsNote ? std::max(note.seconds - layer.attack, 0.0) : layer.hold;
     return Envelope(layer.attack, hold, layer.decay, layer.decayCurve);

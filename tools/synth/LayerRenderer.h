@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -7,6 +8,9 @@
 #include "tools/synth/SynthDescription.h"
 
 namespace ropeshot::synth {
+
+// A level in decibels as a linear gain.
+inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
 // The note a layer of an instrument plays; a sound's layers play with the defaults.
 struct NoteContext {

@@ -20,8 +20,6 @@ constexpr double kEndFadeSeconds = 0.005;
 // A tail quieter than this, relative to the peak, is cut off.
 constexpr double kSilence = 1e-4;
 
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-
 void RemoveDc(std::vector<double>& s, double sampleRate) {
     const double r = 1.0 - 2.0 * std::numbers::pi * kDcCutoffHz / sampleRate;
     double x1 = 0, y1 = 0;

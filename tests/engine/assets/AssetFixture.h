@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/gtc/epsilon.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
@@ -13,6 +15,8 @@
 #include "engine/assets/TestTypes.h"
 
 namespace asset_test {
+
+inline bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
 // A scratch asset folder of its own per test, a world, and the log silenced (errors are asserted on
 // through AssetDatabase::Errors()).

@@ -1,4 +1,3 @@
-#include <glm/gtc/epsilon.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +9,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
 class SceneLoadingTest : public AssetFixture {};
 

@@ -1,4 +1,3 @@
-#include <glm/gtc/epsilon.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,8 +8,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
 // A body with an arm and a hand; the root's Probe points at the hand, the hand's at the root.
 constexpr const char* kFigure = R"json({"root": {

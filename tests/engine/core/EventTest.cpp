@@ -20,14 +20,14 @@ struct Listener {
     }
 };
 
-struct Case {
+struct RaiseCase {
     const char* name;
     std::function<void(Signal&, Listener&, Listener&, Listener&)> run;  // subscribes, then raises 1 and 2
     Sequence expected;
 };
 
 TEST(Event, RaisesSynchronouslyInSubscriptionOrder) {
-    const std::vector<Case> cases = {
+    const std::vector<RaiseCase> cases = {
         {"subscription order",
          [](Signal& e, Listener& a, Listener& b, Listener&) {
              e.Add(&b, &Listener::On);
@@ -95,7 +95,7 @@ TEST(Event, RaisesSynchronouslyInSubscriptionOrder) {
          },
          {"a1", "b1", "a2", "b2"}},
     };
-    for (const Case& c : cases) {
+    for (const RaiseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Sequence seen;
         Listener a{"a", &seen, {}}, b{"b", &seen, {}}, x{"c", &seen, {}};

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b) {
+testing::AssertionResult NearPoint(const glm::vec3& a, const glm::vec3& b) {
     if (glm::distance(a, b) < kEps) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
                                        << ", " << b.z << ")";
@@ -48,29 +48,29 @@ protected:
 };
 
 TEST_F(TransformTest, WorldValuesFollowTheChainAndRoundTrip) {
-    EXPECT_TRUE(Near(leaf.Position(), glm::vec3(Oracle(leaf)[3])));
-    EXPECT_TRUE(Near(root.TransformPoint({1, 0, 0}), {1, 2, 1})) << "yaw 90 turns +x to -z, scale 2";
-    EXPECT_TRUE(Near(leaf.LossyScale(), {2, 2, 2}));
-    EXPECT_TRUE(Near(leaf.Forward(), glm::mat3(Oracle(leaf)) * glm::vec3(0, 0, 1) / 2.0f));
+    EXPECT_TRUE(NearPoint(leaf.Position(), glm::vec3(Oracle(leaf)[3])));
+    EXPECT_TRUE(NearPoint(root.TransformPoint({1, 0, 0}), {1, 2, 1})) << "yaw 90 turns +x to -z, scale 2";
+    EXPECT_TRUE(NearPoint(leaf.LossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(NearPoint(leaf.Forward(), glm::mat3(Oracle(leaf)) * glm::vec3(0, 0, 1) / 2.0f));
 
     for (const glm::vec3 target : {glm::vec3(5, -1, 2), glm::vec3(0), glm::vec3(-3, 4, 10)}) {
         leaf.SetPosition(target);
-        EXPECT_TRUE(Near(leaf.Position(), target));
-        EXPECT_TRUE(Near(leaf.InverseTransformPoint(leaf.TransformPoint(target)), target));
+        EXPECT_TRUE(NearPoint(leaf.Position(), target));
+        EXPECT_TRUE(NearPoint(leaf.InverseTransformPoint(leaf.TransformPoint(target)), target));
     }
     const glm::quat r = QuatFromEulerDegrees({10, 20, 30});
     leaf.SetRotation(r);
     EXPECT_TRUE(SameRotation(leaf.Rotation(), r));
-    EXPECT_TRUE(Near(leaf.EulerAngles(), {10, 20, 30}));
+    EXPECT_TRUE(NearPoint(leaf.EulerAngles(), {10, 20, 30}));
     leaf.SetPositionAndRotation({1, 1, 1}, r);
-    EXPECT_TRUE(Near(leaf.Position(), {1, 1, 1}));
+    EXPECT_TRUE(NearPoint(leaf.Position(), {1, 1, 1}));
     EXPECT_TRUE(SameRotation(leaf.Rotation(), r));
-    EXPECT_TRUE(Near(leaf.Position(), glm::vec3(Oracle(leaf)[3])));
+    EXPECT_TRUE(NearPoint(leaf.Position(), glm::vec3(Oracle(leaf)[3])));
 
     const uint64_t before = leaf.Version();
     root.SetLocalPosition({0, 0, 0});
     EXPECT_NE(leaf.Version(), before) << "a change above moves the version of everything below";
-    EXPECT_TRUE(Near(leaf.Position(), glm::vec3(Oracle(leaf)[3]))) << "cached world values are refreshed";
+    EXPECT_TRUE(NearPoint(leaf.Position(), glm::vec3(Oracle(leaf)[3]))) << "cached world values are refreshed";
 }
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
@@ -81,14 +81,14 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
     const glm::vec3 p = leaf.Position();
     const glm::quat r = leaf.Rotation();
     leaf.SetParent(&other.transform());
-    EXPECT_TRUE(Near(leaf.Position(), p));
+    EXPECT_TRUE(NearPoint(leaf.Position(), p));
     EXPECT_TRUE(SameRotation(leaf.Rotation(), r));
-    EXPECT_TRUE(Near(leaf.LossyScale(), {2, 2, 2})) << "the world scale stays too";
+    EXPECT_TRUE(NearPoint(leaf.LossyScale(), {2, 2, 2})) << "the world scale stays too";
 
     const glm::vec3 local = leaf.LocalPosition();
     leaf.SetParent(&root, false);
     EXPECT_EQ(leaf.LocalPosition(), local);
-    EXPECT_TRUE(Near(leaf.Position(), root.TransformPoint(local)));
+    EXPECT_TRUE(NearPoint(leaf.Position(), root.TransformPoint(local)));
 
     leaf.SetParent(nullptr);
     EXPECT_EQ(leaf.Parent(), nullptr);
@@ -103,19 +103,19 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
 TEST_F(TransformTest, LookAtTurnsForwardToTheTargetKeepingUpUp) {
     for (const glm::vec3 target : {glm::vec3(10, 2, 3), glm::vec3(1, 2, -5), glm::vec3(1, 9, 3.5f)}) {
         leaf.LookAt(target);
-        EXPECT_TRUE(Near(leaf.Forward(), glm::normalize(target - leaf.Position())));
+        EXPECT_TRUE(NearPoint(leaf.Forward(), glm::normalize(target - leaf.Position())));
         EXPECT_GT(leaf.Up().y, 0.0f);
         EXPECT_NEAR(glm::dot(leaf.Right(), glm::vec3(0, 1, 0)), 0.0f, kEps) << "no roll";
     }
     leaf.LookAt(leaf.Position() + glm::vec3(0, 5, 0));
-    EXPECT_TRUE(Near(leaf.Forward(), {0, 1, 0})) << "straight up still works";
+    EXPECT_TRUE(NearPoint(leaf.Forward(), {0, 1, 0})) << "straight up still works";
 }
 
 TEST(Euler, AnglesApplyZThenXThenYAndRoundTrip) {
     // +x turned 90 about z is +y, then 90 about x is +z: the order is z, x, y (yaw outermost).
-    EXPECT_TRUE(Near(QuatFromEulerDegrees({90, 0, 90}) * glm::vec3(1, 0, 0), {0, 0, 1}));
-    EXPECT_TRUE(Near(QuatFromEulerDegrees({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}));
-    EXPECT_TRUE(Near(QuatFromEulerDegrees({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0}));
+    EXPECT_TRUE(NearPoint(QuatFromEulerDegrees({90, 0, 90}) * glm::vec3(1, 0, 0), {0, 0, 1}));
+    EXPECT_TRUE(NearPoint(QuatFromEulerDegrees({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}));
+    EXPECT_TRUE(NearPoint(QuatFromEulerDegrees({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0}));
     for (const glm::vec3 e : {glm::vec3(0), glm::vec3(10, 20, 30), glm::vec3(80, 350, 5), glm::vec3(300, 45, 190),
                               glm::vec3(0, 180, 0), glm::vec3(45, 0, 270)}) {
         const glm::vec3 back = EulerDegreesFromQuat(QuatFromEulerDegrees(e));

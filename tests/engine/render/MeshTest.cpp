@@ -15,17 +15,17 @@
 namespace engine {
 namespace {
 
-struct Shape {
+struct MeshCase {
     const char* name;
     PrimitiveMesh kind;
     glm::vec3 extent;  // half size of the bounding box
     bool closed;
 };
-void PrintTo(const Shape& c, std::ostream* os) {
+void PrintTo(const MeshCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BuiltinMesh : public ::testing::TestWithParam<Shape> {};
+class BuiltinMesh : public ::testing::TestWithParam<MeshCase> {};
 
 TEST_P(BuiltinMesh, HasTheDocumentedSizeAndOutwardNormals) {
     const Mesh& mesh = Mesh::Builtin(GetParam().kind);
@@ -86,13 +86,13 @@ TEST_P(BuiltinMesh, FacesTowardsTheCameraRunCounterClockwiseOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BuiltinMesh,
-    ::testing::Values(Shape{"Box", PrimitiveMesh::Box, {0.5f, 0.5f, 0.5f}, true},
-                      Shape{"Sphere", PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true},
-                      Shape{"Capsule", PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true},
-                      Shape{"Cylinder", PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true},
-                      Shape{"Plane", PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
-                      Shape{"Quad", PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}),
-    [](const ::testing::TestParamInfo<Shape>& param) { return std::string(param.param.name); });
+    ::testing::Values(MeshCase{"Box", PrimitiveMesh::Box, {0.5f, 0.5f, 0.5f}, true},
+                      MeshCase{"Sphere", PrimitiveMesh::Sphere, {0.5f, 0.5f, 0.5f}, true},
+                      MeshCase{"Capsule", PrimitiveMesh::Capsule, {0.5f, 1.0f, 0.5f}, true},
+                      MeshCase{"Cylinder", PrimitiveMesh::Cylinder, {0.5f, 1.0f, 0.5f}, true},
+                      MeshCase{"Plane", PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
+                      MeshCase{"Quad", PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}),
+    [](const ::testing::TestParamInfo<MeshCase>& param) { return std::string(param.param.name); });
 
 // A mesh filled at run time (a rope's tube) in either winding ends up drawn from its outside.
 TEST(MeshTest, FilledTrianglesAreOrientedByTheirNormals) {

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Network.h"
 #include "engine/services/Services.h"
+#include "support/Frame.h"
 #include "support/ScratchRun.h"
 
 namespace game::test {
@@ -19,8 +20,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Ads = MyAdsManager;
-
-constexpr float kFrame = 0.02f;
 
 class FixedNetwork final : public engine::Network {
 public:

@@ -16,6 +16,7 @@
 #include "game/app/AppAnalyticsInstaller.h"
 #include "game/app/Container.h"
 #include "game/app/SocialSdkInstaller.h"
+#include "support/Frame.h"
 #include "support/ScratchRun.h"
 
 namespace game::test {
@@ -24,8 +25,6 @@ namespace {
 using ::testing::ElementsAre;
 using Json = nlohmann::json;
 using Manager = MyAnalyticsManager;
-
-constexpr float kFrame = 0.02f;
 
 // One launch of the game as far as analytics goes: a world with the manager and the level timer on one
 // object, over the store of the ScratchRun. A new Launch is a new process: the class-wide state starts

@@ -11,6 +11,7 @@
 #include "game/app/VibroSettings.h"
 #include "game/app/VibroSettingsInstaller.h"
 #include "game/app/VibroSwitchButton.h"
+#include "support/Frame.h"
 #include "support/ScratchRun.h"
 
 namespace game::test {
@@ -19,8 +20,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Json = nlohmann::json;
-
-constexpr float kFrame = 0.02f;
 
 // The application container with the vibration installer, and a switch button with its two looks, over
 // the store of a ScratchRun.

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tweens.h"
+#include "support/Frame.h"
 
 namespace game::test {
 namespace {
@@ -29,8 +30,6 @@ private:
     }
 };
 ENGINE_DEFINE_TYPE(Waiter)
-
-constexpr float kFrame = 0.02f;
 
 // Everything that runs on game time, in one world: a falling body, a tween, a routine, a timed destruction.
 class GamePauseTest : public ::testing::Test {

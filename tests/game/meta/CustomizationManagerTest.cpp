@@ -26,6 +26,7 @@
 #include "game/meta/CustomizationManager.h"
 #include "game/meta/MetaTypes.h"
 #include "game/ui/GameUiTypes.h"
+#include "support/Frame.h"
 #include "support/ScratchRun.h"
 
 namespace game::test {
@@ -34,7 +35,6 @@ namespace {
 using Kind = Enums::Customization;
 using Values = std::map<std::string, int32_t>;
 
-constexpr float kFrame = 0.02f;
 constexpr engine::Color kUnselected = engine::Color::FromRgba8(0xCCCCCCFFu);
 constexpr engine::Color kSelected = engine::Color::FromRgba8(0x33AA55FFu);
 

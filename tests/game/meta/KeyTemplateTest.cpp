@@ -18,13 +18,13 @@
 #include "game/base/Constants.h"
 #include "game/meta/MetaTypes.h"
 #include "game/meta/Key.h"
+#include "support/Frame.h"
 
 namespace game::test {
 namespace {
 
 using Layers = Constants::GameConst;
 
-constexpr float kFrame = 0.02f;
 // The plane projectiles fly in.
 constexpr float kPlayZ = -0.5f;
 

@@ -17,12 +17,11 @@
 #include "game/props/MountColor.h"
 #include "game/props/NoReboundColor.h"
 #include "game/props/WallColorChanger.h"
+#include "support/Frame.h"
 #include "support/ScratchRun.h"
 
 namespace game::test {
 namespace {
-
-constexpr float kFrame = 0.02f;
 
 // A theme whose every colour says which theme and which field it is.
 ColorSet Theme(int index) {

@@ -11,13 +11,12 @@
 #include "game/ui/Button.h"
 #include "game/ui/CanvasGroupBased.h"
 #include "game/ui/LosingScreen.h"
+#include "support/Frame.h"
 
 namespace game::test {
 namespace {
 
 using ::testing::ElementsAre;
-
-constexpr float kFrame = 0.02f;
 
 class ScreenFrameworkTest : public ::testing::Test {
 protected:

@@ -11,11 +11,10 @@
 #include "game/ui/TutorialHand.h"
 #include "game/ui/TutorialSwitcher.h"
 #include "game/ui/TutorialViewer.h"
+#include "support/Frame.h"
 
 namespace game::test {
 namespace {
-
-constexpr float kFrame = 0.02f;
 
 // A tutorial as the level templates hold it: the viewer on the root with its three points and a hand.
 class TutorialTest : public ::testing::Test {
