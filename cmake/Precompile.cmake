@@ -4,7 +4,8 @@
 # header only when the macros it was built with are defined alike (-Wpedantic among them), so the two targets
 # carry our warning flags and no definitions of their own; -Winvalid-pch (which CMake adds) says when a target
 # falls back to plain parsing.
-# Include this after the global compile options (the sanitizers): the header is compiled with them.
+# Include this after the global compile options (the sanitizers, the release hardening): the header is
+# compiled with them.
 #
 # ccache caches nothing that uses a precompiled header unless its sloppiness allows it, so the default is off
 # when a compiler launcher is set; the browser build sets its own compile commands and keeps it off too.
