@@ -5,6 +5,11 @@ function(ropeshot_warnings target)
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
         -Wnon-virtual-dtor -Woverloaded-virtual -Wdouble-promotion
         -Wimplicit-fallthrough -Werror=return-type)
+    # In a unity build every source is an included file, so GCC takes a class of a source that holds a type
+    # of its anonymous namespace for one in a header; the builds of files one by one keep the warning.
+    if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    endif()
 endfunction()
 
 # One engine or game library: ropeshot_library(name SOURCES ... DEPS ...)
