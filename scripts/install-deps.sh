@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
-# Usage: scripts/install-deps.sh [build|test|package|web]
+# Usage: scripts/install-deps.sh [build|test|package|web|memcheck]
 set -euo pipefail
 
 packages=(
@@ -19,7 +19,9 @@ case "${1:-build}" in
     # The browser build: emscripten, the Debian source packages' tools (scripts/web.sh), GoogleTest's
     # sources for the wasm suites, Chromium and Node.js for the browser tests.
     web) packages+=(emscripten dpkg-dev tcl make xz-utils googletest chromium nodejs npm) ;;
-    *) echo "usage: scripts/install-deps.sh [build|test|package|web]" >&2; exit 2 ;;
+    # scripts/memcheck-levels.sh, by hand.
+    memcheck) packages+=(valgrind python3) ;;
+    *) echo "usage: scripts/install-deps.sh [build|test|package|web|memcheck]" >&2; exit 2 ;;
 esac
 
 missing=()
