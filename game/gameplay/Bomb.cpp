@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/base/Constants.h"
 #include "game/base/SoundCue.h"
+#include "game/gameplay/CameraPunch.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void Bomb::OnCollisionEnter(const engine::Collision& collision) {
     engine::Tweens::Scale(transform(), glm::vec3(1.0f), kPopSeconds);
     if (explosion) explosion->SetActive(true);
     PlaySound(world(), sounds::kBombBlast);
+    if (CameraPunch* jolt = CameraPunch::OfMainCamera(world())) jolt->Punch();
     const int struck = collision.gameObject->Layer();
     if (struck == Constants::GameConst::LAYER_WOOD_ID) PlaySound(world(), sounds::kWoodBreak);
     if (struck == Constants::GameConst::LAYER_ROCK_ID) PlaySound(world(), sounds::kRockBreak);

@@ -5,6 +5,7 @@
 #include "game/gameplay/Arrow.h"
 #include "game/gameplay/Bomb.h"
 #include "game/gameplay/BubblesManager.h"
+#include "game/gameplay/CameraPunch.h"
 #include "game/gameplay/GunManager.h"
 #include "game/gameplay/Hammer.h"
 #include "game/gameplay/Hostage.h"
@@ -28,6 +29,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<Arrow>();
     TypeRegistry::Register<Bomb>();
     TypeRegistry::Register<BubblesManager>();
+    TypeRegistry::Register<CameraPunch>();
     TypeRegistry::Register<GunManager>();
     TypeRegistry::Register<Hammer>();
     TypeRegistry::Register<Hostage>();

@@ -17,6 +17,7 @@
 #include "game/base/Constants.h"
 #include "game/base/FindSetup.h"
 #include "game/base/SoundCue.h"
+#include "game/gameplay/HitFlash.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/gameplay/Rope.h"
@@ -91,7 +92,14 @@ std::vector<Rope*> Hostage::UsedRopes() const {
 
 void Hostage::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider || collision.collider->gameObject().Layer() != Constants::GameConst::LAYER_DESTROYER_ID) return;
+    ShowWhatHit(collision.collider->gameObject());
     Lose();
+}
+
+void Hostage::ShowWhatHit(engine::GameObject& struck) {
+    if (hitShown) return;
+    hitShown = true;
+    HitFlash::Play(struck);
 }
 
 void Hostage::Lose() {

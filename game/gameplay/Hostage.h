@@ -65,6 +65,8 @@ public:
     void SetDamage();
     // Removes hostageParent 0.1 s from now.
     void Destroy();
+    // The first destroyer that touches the hostage flashes (HitFlash), so the player sees what took it.
+    void ShowWhatHit(engine::GameObject& struck);
     // After 3 s, while the game is in Game, raises OnHostageIsSaved. Nothing in the game starts it; a level
     // or an animation may: hostage.StartRoutine(hostage.ReportHostageIsSave()).
     engine::Routine ReportHostageIsSave();
@@ -96,6 +98,7 @@ private:
     std::optional<std::vector<engine::Ref<Rope>>> usedRopes;
     bool damaged = false;
     bool lossSounded = false;
+    bool hitShown = false;
     std::optional<double> freedAt;
     float restingFor = 0.0f;
     float outsideFor = 0.0f;

@@ -16,7 +16,10 @@ void HostageDamageSetter::DeclareFields(engine::FieldList<HostageDamageSetter>& 
 
 void HostageDamageSetter::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider || collision.collider->gameObject().Layer() != Constants::GameConst::LAYER_DESTROYER_ID) return;
-    if (Hostage* target = hostage.Get()) target->SetDamage();
+    if (Hostage* target = hostage.Get()) {
+        target->ShowWhatHit(collision.collider->gameObject());
+        target->SetDamage();
+    }
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeDefinition.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/base/SoundCue.h"
 #include "game/base/Statistics.h"
 #include "game/core/GameManager.h"
@@ -113,6 +115,7 @@ void KeyManager::CurrentKey_OnCollected() {
     StartRoutine(OffIndicator());
     if (Key* key = currentKey.Get()) {
         key->OnCollected.Remove(this, &KeyManager::CurrentKey_OnCollected);
+        if (const std::optional<glm::vec3> target = IndicatorPointAtDepthOf(*key)) key->SendFlyingTo(*target);
         world().Destroy(key->gameObject());
     }
     collectedOnLevel = true;
@@ -131,6 +134,17 @@ void KeyManager::DetachCurrentKey() {
         key->OnCollected.Remove(this, &KeyManager::CurrentKey_OnCollected);
         if (key->OnCollected.Count() == before) break;  // the rest are other listeners'
     }
+}
+
+// Where the indicator is seen on the screen, as deep in the scene as the key.
+std::optional<glm::vec3> KeyManager::IndicatorPointAtDepthOf(const Key& key) {
+    const KeysIndicator* indicator = keysIndicator.Get();
+    const engine::RectTransform* rect = indicator ? indicator->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Camera* camera = engine::Camera::Main(world());
+    if (!rect || !camera) return std::nullopt;
+    const float depth = camera->WorldToScreenPoint(key.transform().Position()).z;
+    const glm::vec2 at = rect->ScreenPosition();
+    return camera->ScreenToWorldPoint({at.x, at.y, depth});
 }
 
 void KeyManager::UpdateIndicator() {

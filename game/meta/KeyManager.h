@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -67,6 +70,7 @@ private:
     bool KeyMayBeOffered() const;
     static void ClampStoredKeys();
     void UpdateIndicator();
+    std::optional<glm::vec3> IndicatorPointAtDepthOf(const Key& key);
 
     bool subscribed = false;
 };

@@ -6,6 +6,7 @@
 #include "game/props/ColorThemes.h"
 #include "game/props/MountColor.h"
 #include "game/props/NoReboundColor.h"
+#include "game/props/ThemeConfetti.h"
 #include "game/props/WallColorChanger.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterPropsTypes() {
     TypeRegistry::Register<WallColorChanger>();
     TypeRegistry::Register<MountColor>();
     TypeRegistry::Register<NoReboundColor>();
+    TypeRegistry::Register<ThemeConfetti>();
 }
 
 }  // namespace game

@@ -8,15 +8,23 @@
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/rope/RopePhysics.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/base/Constants.h"
+#include "game/base/Statistics.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/gameplay/HitFlash.h"
 #include "game/gameplay/Rope.h"
+#include "game/meta/Key.h"
+#include "game/props/ColorManager.h"
 #include "game/meta/CustomRopeItem.h"
 #include "game/meta/CustomizationManager.h"
 #include "game/ui/GameScreen.h"
@@ -198,6 +206,77 @@ TEST_F(LevelsTest, ALevelWithoutATutorialSaysNoGoal) {
     EXPECT_FALSE(Manager()->sceneUI->MainScreen()->goal->ActiveInHierarchy());
 }
 
+// Level 10's script drops the bomb on the shelf: the blast jolts the camera, which ends where it stood.
+TEST_F(LevelsTest, ABombBlastJoltsTheCameraAndItComesBackToItsPlace) {
+    Start(Script(10, 0.0), 10);
+    RunUntil(1.0);
+    const engine::Camera* camera = engine::Camera::Main(runner_->World());
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 home = camera->transform().Position();
+    float furthest = 0.0f;
+    while (runner_->Clock() < 5.0) {
+        RunUntil(runner_->Clock() + static_cast<double>(kFrame));
+        furthest = std::max(furthest, glm::distance(camera->transform().Position(), home));
+    }
+    EXPECT_GT(furthest, 0.05f) << "the blast is felt";
+    EXPECT_EQ(camera->transform().Position(), home);
+}
+
+// The losing throw of level 6 drops the hostage on the spikes: they flash and jump, then look as before.
+TEST_F(LevelsTest, TheSpikesThatTakeAHostageFlashAndComeBack) {
+    Start(ReadJson(kScripts.parent_path() / "level-06.lose.json"), 6);
+    RunUntil(1.0);
+    std::vector<std::pair<const engine::MeshRenderer*, engine::Color>> looks;
+    for (const engine::Collider* collider :
+         Levels().CurrentLevelContainer()->gameObject().GetComponentsInChildren<engine::Collider>()) {
+        if (collider->gameObject().Layer() != game::Constants::GameConst::LAYER_DESTROYER_ID) continue;
+        for (engine::MeshRenderer* r : collider->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+            looks.emplace_back(r, r->GetMaterial().GetColor());
+        }
+    }
+    ASSERT_FALSE(looks.empty());
+    bool flashed = false;
+    while (runner_->Clock() < 7.0) {
+        RunUntil(runner_->Clock() + static_cast<double>(kFrame));
+        for (const auto& [renderer, colour] : looks) {
+            if (glm::distance(renderer->DrawnMaterial()->GetColor().ToVec4(), game::HitFlash::kFlashColor.ToVec4()) <
+                0.05f) {
+                flashed = true;
+            }
+        }
+    }
+    EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Losing);
+    EXPECT_TRUE(flashed) << "what took the hostage shows";
+    for (const auto& [renderer, colour] : looks) EXPECT_EQ(renderer->DrawnMaterial()->GetColor(), colour);
+}
+
+// On a level with a key (its counter a multiple of 3) a projectile through the key counts it at once, as
+// before, and a copy of the key flies up to the keys indicator and is gone on arrival.
+TEST_F(LevelsTest, ACollectedKeyFliesToItsIndicator) {
+    {
+        auto store = engine::KeyValueStore::Open(dir_ / "data" / Runner::kStoreFileName);
+        ASSERT_NE(store, nullptr);
+        store->SetInt(game::Constants::StoreKeyNames::PLAYER_LEVEL, 3);
+        ASSERT_TRUE(store->Save());
+    }
+    Start({{"events", nlohmann::json::array()}}, 3);
+    RunUntil(1.0);
+    game::Key* key = Levels().CurrentLevelContainer()->Key();
+    ASSERT_NE(key, nullptr);
+    const glm::vec3 from = key->transform().Position();
+    engine::GameObject& thrown = runner_->World().CreateGameObject("Thrown");
+    thrown.SetLayer(game::Constants::GameConst::LAYER_AMMUNATION_ID);
+    key->OnTriggerEnter(thrown.AddComponent<engine::BoxCollider>());
+    EXPECT_EQ(game::Statistics::Keys(), 1);
+    RunUntil(runner_->Clock() + 0.3);
+    EXPECT_EQ(Levels().CurrentLevelContainer()->Key(), nullptr) << "the key itself is gone at once";
+    const engine::GameObject* flying = runner_->World().Find("FlyingKey");
+    ASSERT_NE(flying, nullptr);
+    EXPECT_GT(flying->transform().Position().y, from.y + 1.0f) << "on its way up to the indicator";
+    RunUntil(runner_->Clock() + static_cast<double>(game::Key::kFlightSeconds));
+    EXPECT_EQ(runner_->World().Find("FlyingKey"), nullptr);
+}
+
 TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {
     std::set<std::string> levels, scripts;
     for (const auto& entry : std::filesystem::directory_iterator(kLevels)) levels.insert(entry.path().stem().string());
@@ -216,11 +295,22 @@ TEST_F(LevelsTest, AFreshInstallWinsTheFirstLevelAndSeesLevelTwo) {
     EXPECT_EQ(LevelText(), "LEVEL 1");
     EXPECT_EQ(LiveLevelName(), "Level01");
     ASSERT_TRUE(RunUntilState(game::GameState::Complete, 8.0));
+    RunUntil(runner_->Clock() + 1.0);
+    const game::ColorSet& theme = game::ColorManager::Instance()->ColorSet();
+    const std::vector<engine::Color> colours = {theme.Wall, theme.ObjectMount, theme.ReboundObject, theme.Hostage,
+                                                theme.TrajectoryColor};
+    const engine::ParticleSystem* confetti = runner_->World().Find("Confetti")->GetComponent<engine::ParticleSystem>();
+    ASSERT_GT(confetti->Particles().size(), 0u) << "confetti rains on the win";
+    for (const engine::Particle& p : confetti->Particles()) {
+        EXPECT_NE(std::find(colours.begin(), colours.end(), p.color), colours.end()) << "in the theme's colours";
+    }
+    EXPECT_EQ(Manager()->fireworksParticleSystem->palette, colours) << "the fireworks too";
     RunUntil(kLeaveFirstLevel - 0.1);
     EXPECT_GT(FireworksInFlight(), 0u) << "the win is celebrated";
     RunUntil(kLeaveFirstLevel + 0.5);
     EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
     EXPECT_EQ(FireworksInFlight(), 0u) << "the fireworks went with the level";
+    EXPECT_TRUE(confetti->Particles().empty());
     EXPECT_EQ(LevelText(), "LEVEL 2");
     RunUntil(kLeaveFirstLevel + 1.0);
     EXPECT_EQ(LiveLevelName(), "Level02");

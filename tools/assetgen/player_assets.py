@@ -10,7 +10,7 @@ def write(path, obj):
 MATS = {
  "wood": "#A0673A", "wood-dark": "#6F4424", "steel": "#8D99AE", "steel-dark": "#495057", "white": "#F8F9FA",
  "red": "#D62828", "green": "#2F9E44", "green-dark": "#1B5E20", "gold": "#F4C430", "black": "#1C1C24",
- "orange": "#F3722C", "ice": "#90E0EF", "ice-deep": "#3FA7D6", "ice-light": "#CAF0F8", "fire-yellow": "#FFD166", "brown-ball": "#7F4F24",
+ "orange": "#F3722C", "ice": "#90E0EF", "ice-deep": "#3FA7D6", "ice-light": "#CAF0F8", "ice-edge": "#1D5F9E", "saber-edge": "#1B2A5C", "fire-yellow": "#FFD166", "brown-ball": "#7F4F24",
  "grey": "#6C757D", "rock": "#7A7D85", "bomb": "#2B2D42", "fuse": "#E9C46A", "purple": "#7B2CBF", "navy": "#14213D",
  "skin": "#F1C27D", "trousers": "#353B5C", "shoe": "#24252F", "hair": "#5B3A29", "beard": "#E9B949",
 }
@@ -53,7 +53,8 @@ def arrow_model(shaft, tip, fletch, tipmesh="Box", tipscale=(0.12,0.12,0.06)):
             part("FletchBottom", "Box", [-0.36,-0.045,0], [0.16,0.05,0.01], fletch)]
 MODELS = {
  "Arrow": lambda: arrow_model("wood", "steel-dark", "red"),
- "IceArrow": lambda: arrow_model("ice-deep", "ice-light", "ice", "Sphere", (0.14,0.09,0.09)) +
+ # A deep blue tip and fletching frame the pale crystal, so the arrow reads on pale skies.
+ "IceArrow": lambda: arrow_model("ice-deep", "ice-edge", "ice-deep", "Sphere", (0.14,0.09,0.09)) +
      [part("Crystal", "Box", [0.3,0,0], [0.08,0.08,0.08], "ice-light", rot=[45,45,0])],
  "FireArrow": lambda: arrow_model("wood-dark", "fire-glow", "orange", "Sphere", (0.15,0.11,0.11)) +
      [part("Flame", "Sphere", [0.48,0.03,0], [0.1,0.14,0.1], "fire-yellow")],
@@ -98,7 +99,11 @@ for t, model in MODELS.items():
     elif b == "Shuriken": comps.append({"type": "Shuriken", "fields": {"rotatingTransform": "blades" if t == "Shuriken" else "saber", "speed": 24 if t == "Shuriken" else -18}})
     else: comps.append({"type": "Hammer", "fields": {"destroyDuration": 2.0}})
     # The flying model is drawn larger than in the hand so that it reads in flight at phone size.
-    look = {"name": "Look", "scale": FLIGHT_SCALE.get(t, 1.3), "children": model()}
+    children = model()
+    if t == "Lightsaber":
+        # In flight a dark rim behind the glowing blade keeps it apart from a pale sky.
+        children[0]["children"].append(part("BladeEdge", "Cylinder", [0,0.25,0.03], [0.1,0.36,0.1], "saber-edge"))
+    look = {"name": "Look", "scale": FLIGHT_SCALE.get(t, 1.3), "children": children}
     write("templates/ammunition/%s.json" % FILE(t), {"root": {"name": t, "layer": 9, "components": comps, "children": [look]}})
 
 # ---------- the player ----------
