@@ -86,6 +86,8 @@ GameRun::GameRun(std::optional<int> level, std::optional<std::filesystem::path> 
     engine::Log::ClearLines();
 }
 
+GameRun::GameRun(const std::filesystem::path& levelAsset) : GameRun() { options_.level = levelAsset; }
+
 GameRun::~GameRun() {
     runner_.reset();
     std::error_code ec;

@@ -39,6 +39,8 @@ public:
     // `level` plays that file alone (--level); `script` feeds its drags through the runner.
     // Empties the data folder; nothing runs before Start.
     explicit GameRun(std::optional<int> level = std::nullopt, std::optional<std::filesystem::path> script = {});
+    // Plays `levelAsset`, a level file inside the asset folder.
+    explicit GameRun(const std::filesystem::path& levelAsset);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

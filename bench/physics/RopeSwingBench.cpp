@@ -41,6 +41,13 @@ void Run(benchmark::State& state, const std::function<std::unique_ptr<bench::Rop
     state.counters["gap"] = worst;
 }
 
+void PerLink(benchmark::State& state, int links) {
+    state.counters["links"] = links;
+    state.counters["us_per_link"] =
+        benchmark::Counter(static_cast<double>(links) * static_cast<double>(kMeasuredSteps) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // The settings the game uses: the game's rope asks for 100 iterations per link and leaves the facility's
 // direct chain solve on, which then needs only a couple of Bullet's iterations.
 void RopeSwing(benchmark::State& state) {
@@ -62,6 +69,36 @@ void RopeSwingLiteral(benchmark::State& state) {
     Run(state, [&] { return bench::MakeEngineScene(ropes, links, kLiteralIterations, false); });
 }
 
+// Scaling: N hostages on 20-link ropes (range(0) links in all), and one rope of range(0) links; us_per_link
+// is the processor time of one step per link, which must stay flat as the links grow.
+constexpr int kLinksPerHostage = 20;
+
+void RopeSwingScaling(benchmark::State& state) {
+    const auto links = static_cast<int>(state.range(0));
+    Run(state, [&] { return bench::MakeEngineScene(links / kLinksPerHostage, kLinksPerHostage, kLiteralIterations, true); });
+    PerLink(state, links);
+}
+
+void RopeSwingScalingRawBullet(benchmark::State& state) {
+    const auto links = static_cast<int>(state.range(0));
+    Run(state, [&] { return bench::MakeBulletScene(links / kLinksPerHostage, kLinksPerHostage, kLiteralIterations); });
+    PerLink(state, links);
+}
+
+void RopeSwingLong(benchmark::State& state) {
+    const auto links = static_cast<int>(state.range(0));
+    Run(state, [&] { return bench::MakeEngineScene(1, links, kLiteralIterations, true); });
+    PerLink(state, links);
+}
+
+void ScalingCases(benchmark::internal::Benchmark* b) {
+    b->ArgName("links")->Arg(80)->Arg(160)->Arg(320)->Arg(640)->Arg(1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+void LongCases(benchmark::internal::Benchmark* b) {
+    b->ArgName("links")->Arg(80)->Arg(320)->Arg(640)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 void Cases(benchmark::internal::Benchmark* b) {
     b->Args({2, 16})->Args({6, 20})->Args({12, 25})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
@@ -71,5 +108,8 @@ void Cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(RopeSwing)->Apply(Cases);
 BENCHMARK(RopeSwingRawBullet)->Apply(Cases);
 BENCHMARK(RopeSwingLiteral)->Apply(Cases);
+BENCHMARK(RopeSwingScaling)->Apply(ScalingCases);
+BENCHMARK(RopeSwingScalingRawBullet)->Apply(ScalingCases);
+BENCHMARK(RopeSwingLong)->Apply(LongCases);
 
 BENCHMARK_MAIN();
