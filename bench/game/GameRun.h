@@ -38,15 +38,16 @@ class GameRun {
 public:
     // `level` plays that file alone (--level); `script` feeds its drags through the runner.
     // Empties the data folder; nothing runs before Start.
-    explicit GameRun(std::optional<int> level = std::nullopt, std::optional<std::filesystem::path> script = {});
+    explicit GameRun(std::optional<int> level = std::nullopt,
+                     std::optional<std::filesystem::path> script = {});
     // Plays `levelAsset`, a level file inside the asset folder.
     explicit GameRun(const std::filesystem::path& levelAsset);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Makes the runner, Init, then frames until the game scene has run a frame in Main with its level live. False (with the
-    // reason in Error()) when the run fails or logs an error on the way.
+    // Makes the runner, Init, then frames until the game scene has run a frame in Main with its level live.
+    // False (with the reason in Error()) when the run fails or logs an error on the way.
     bool Start();
     void Frame() { runner_->Frame(kFrame); }
     // Frames until the run's clock reaches `seconds`.

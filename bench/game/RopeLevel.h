@@ -4,8 +4,9 @@
 
 // A generated level for the scaling benchmarks: `hostages` hostages, each hung from its own mount by one
 // rope of kLinksPerRope links laid out tilted, so that all swing from the first frame; rows of them fill the
-// play area. The file goes into a scratch asset folder (links to the shipped assets beside it, as --level
-// takes only files of the asset folder), which is the engine's asset folder while the RopeLevel lives.
+// play area, clear of each other as they swing. The file goes into a scratch asset folder (links to the
+// shipped assets beside it, as --level takes only files of the asset folder), which is the engine's asset
+// folder while the RopeLevel lives.
 namespace bench {
 
 constexpr int kLinksPerRope = 20;

@@ -8,7 +8,7 @@ namespace {
 
 // The frames measured: the ropes swinging under their hostages, no input.
 constexpr double kFrom = 0.1;
-constexpr double kTo = 1.0;
+constexpr double kTo = 2.0;
 
 // One frame of a generated level of range(0) links (hostages on 20-link ropes, swinging): the runner's whole
 // frame and, within it, the fixed steps (components' FixedUpdate and the physics), per link. The frames are
@@ -32,7 +32,8 @@ void BM_RopeLevelFrame(benchmark::State& state) {
                 run->RunUntil(kFrom);
                 engine::World& world = run->Runner().World();
                 // Input runs just before the fixed steps; a handler added now runs after the physics' own.
-                world.AddPhaseHandler(engine::FramePhase::Input, [&](float) { fixedStart = bench::ThreadSeconds(); });
+                world.AddPhaseHandler(engine::FramePhase::Input,
+                                      [&](float) { fixedStart = bench::ThreadSeconds(); });
                 world.AddPhaseHandler(engine::FramePhase::FixedStep, [&](float) {
                     const double now = bench::ThreadSeconds();
                     fixed += now - fixedStart;
@@ -53,7 +54,8 @@ void BM_RopeLevelFrame(benchmark::State& state) {
         worst = std::max(worst, spent);
     }
     if (run) bench::ReportErrors(state, *run);
-    const double perLinkFrame = 1e6 / (static_cast<double>(state.iterations()) * static_cast<double>(size.links));
+    const double perLinkFrame =
+        1e6 / (static_cast<double>(state.iterations()) * static_cast<double>(size.links));
     state.counters["links"] = static_cast<double>(size.links);
     state.counters["bodies"] = static_cast<double>(size.bodies);
     state.counters["frame_us_per_link"] = frames * perLinkFrame;
@@ -64,4 +66,12 @@ void BM_RopeLevelFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RopeLevelFrame)->ArgName("links")->Arg(80)->Arg(160)->Arg(320)->Arg(640)->Arg(1000)->Arg(1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RopeLevelFrame)
+    ->ArgName("links")
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->Arg(640)
+    ->Arg(1000)
+    ->Arg(1280)
+    ->Unit(benchmark::kMicrosecond);

@@ -24,13 +24,16 @@ double ThreadSeconds() {
 
 // Times the measured steps only (building, warming up and measuring the gap are left out) and reports the
 // worst gap between joined pivots over them.
-void Run(benchmark::State& state, const std::function<std::unique_ptr<bench::RopeSwingScene>()>& make) {
+// Returns the processor seconds of the last iteration's measured steps.
+double Run(benchmark::State& state, const std::function<std::unique_ptr<bench::RopeSwingScene>()>& make,
+           int steps = kMeasuredSteps) {
     float worst = 0;
+    double seconds = 0;
     for (auto _ : state) {
         auto scene = make();
         for (int i = 0; i < kWarmUpSteps; ++i) scene->Tick();
-        double seconds = 0;
-        for (int i = 0; i < kMeasuredSteps; ++i) {
+        seconds = 0;
+        for (int i = 0; i < steps; ++i) {
             const double start = ThreadSeconds();
             scene->Tick();
             seconds += ThreadSeconds() - start;
@@ -39,13 +42,15 @@ void Run(benchmark::State& state, const std::function<std::unique_ptr<bench::Rop
         state.SetIterationTime(seconds);
     }
     state.counters["gap"] = worst;
+    return seconds;
 }
 
-void PerLink(benchmark::State& state, int links) {
+// The scaling cases measure fewer steps: ten seconds of swing, enough for a long rope to tear if it will.
+constexpr int kScalingSteps = 500;
+
+void PerLink(benchmark::State& state, int links, double seconds) {
     state.counters["links"] = links;
-    state.counters["us_per_link"] =
-        benchmark::Counter(static_cast<double>(links) * static_cast<double>(kMeasuredSteps) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_link"] = seconds * 1e6 / (static_cast<double>(links) * kScalingSteps);
 }
 
 // The settings the game uses: the game's rope asks for 100 iterations per link and leaves the facility's
@@ -75,32 +80,75 @@ constexpr int kLinksPerHostage = 20;
 
 void RopeSwingScaling(benchmark::State& state) {
     const auto links = static_cast<int>(state.range(0));
-    Run(state, [&] { return bench::MakeEngineScene(links / kLinksPerHostage, kLinksPerHostage, kLiteralIterations, true); });
-    PerLink(state, links);
+    PerLink(state, links,
+            Run(
+                state,
+                [&] {
+                    return bench::MakeEngineScene(links / kLinksPerHostage, kLinksPerHostage,
+                                                  kLiteralIterations, true);
+                },
+                kScalingSteps));
 }
 
 void RopeSwingScalingRawBullet(benchmark::State& state) {
     const auto links = static_cast<int>(state.range(0));
-    Run(state, [&] { return bench::MakeBulletScene(links / kLinksPerHostage, kLinksPerHostage, kLiteralIterations); });
-    PerLink(state, links);
+    PerLink(state, links,
+            Run(
+                state,
+                [&] {
+                    return bench::MakeBulletScene(links / kLinksPerHostage, kLinksPerHostage,
+                                                  kLiteralIterations);
+                },
+                kScalingSteps));
 }
 
 void RopeSwingLong(benchmark::State& state) {
     const auto links = static_cast<int>(state.range(0));
-    Run(state, [&] { return bench::MakeEngineScene(1, links, kLiteralIterations, true); });
-    PerLink(state, links);
+    PerLink(state, links,
+            Run(
+                state, [&] { return bench::MakeEngineScene(1, links, kLiteralIterations, true); },
+                kScalingSteps));
 }
 
 void ScalingCases(benchmark::internal::Benchmark* b) {
-    b->ArgName("links")->Arg(80)->Arg(160)->Arg(320)->Arg(640)->Arg(1280)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+    b->ArgName("links")
+        ->Arg(80)
+        ->Arg(160)
+        ->Arg(320)
+        ->Arg(640)
+        ->Arg(1280)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
+void RawScalingCases(benchmark::internal::Benchmark* b) {
+    b->ArgName("links")
+        ->Arg(80)
+        ->Arg(320)
+        ->Arg(1280)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 void LongCases(benchmark::internal::Benchmark* b) {
-    b->ArgName("links")->Arg(80)->Arg(320)->Arg(640)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+    b->ArgName("links")
+        ->Arg(80)
+        ->Arg(320)
+        ->Arg(640)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-    b->Args({2, 16})->Args({6, 20})->Args({12, 25})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+    b->Args({2, 16})
+        ->Args({6, 20})
+        ->Args({12, 25})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 }  // namespace
@@ -109,7 +157,7 @@ BENCHMARK(RopeSwing)->Apply(Cases);
 BENCHMARK(RopeSwingRawBullet)->Apply(Cases);
 BENCHMARK(RopeSwingLiteral)->Apply(Cases);
 BENCHMARK(RopeSwingScaling)->Apply(ScalingCases);
-BENCHMARK(RopeSwingScalingRawBullet)->Apply(ScalingCases);
+BENCHMARK(RopeSwingScalingRawBullet)->Apply(RawScalingCases);
 BENCHMARK(RopeSwingLong)->Apply(LongCases);
 
 BENCHMARK_MAIN();

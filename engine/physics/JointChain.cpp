@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -15,7 +16,10 @@ namespace engine {
 
 namespace {
 constexpr int kMaxRows = 6;
-constexpr int kMaxProjections = 6;
+// Most substeps need three; a long rope in a fast swing may need twenty.
+constexpr int kMaxProjections = 32;
+// Halvings of a position step that makes the gaps worse before the step is given up.
+constexpr int kMaxStepCuts = 4;
 constexpr int kMaxLimitPasses = 3;
 constexpr double kProjectionTurnWeight = 0.1;
 // Anchors closer than this (and frames turned less than this many radians apart) hold exactly enough.
@@ -45,7 +49,9 @@ InverseMass InverseMassOf(const btRigidBody& body) {
     return w;
 }
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Dot3(const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 bool Cholesky(Block& a, int n) {
     for (int j = 0; j < n; ++j) {
@@ -87,6 +93,7 @@ struct JointChain::BodyDelta {
     btRigidBody* body;
     double linear[3];
     double angular[3];
+    btTransform start;  // the pose a position step starts from
 };
 
 // One joint of the chain in the current substep. Its rows are the anchor of body A minus that of body B
@@ -122,11 +129,17 @@ struct JointChain::Row {
     Block factor = {};    // Cholesky factor of the diagonal, less what elimination took off
     double rhs[kMaxRows] = {};
     double target[kMaxRows] = {};  // wanted row velocities (zero but for limits being reached)
+    // Per limit row: the bit of its axis, and +1 (-1) when it may only push the angle up (down), 0 when
+    // it holds the angle both ways.
+    uint8_t limitBit[kMaxRows] = {};
+    int8_t limitSide[kMaxRows] = {};
     double z[kMaxRows] = {};
     double x[kMaxRows] = {};
 };
 
-JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) { physics_->sync_->AddChain(*this); }
+JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) {
+    physics_->sync_->AddChain(*this);
+}
 
 JointChain::~JointChain() {
     Mark(false);
@@ -200,7 +213,7 @@ bool JointChain::Prepare(bool positions) {
                 r.limitAxis[i] = c.getAxis(i);
                 r.limitAngle[i] = static_cast<double>(c.getAngle(i));
             }
-            added_ |= AddLimitRows(r, limits_[index]);
+            added_ |= AddLimitRows(r, limits_[index], 0);
         }
         Weigh(r, 0);
         if (!r.mass[0].any && !r.mass[1].any) {
@@ -233,7 +246,7 @@ bool JointChain::Prepare(bool positions) {
             }
             if (r.bodyIndex[s] < 0) {
                 r.bodyIndex[s] = static_cast<int>(deltas_.size());
-                deltas_.push_back({r.body[s], {0, 0, 0}, {0, 0, 0}});
+                deltas_.push_back({r.body[s], {0, 0, 0}, {0, 0, 0}, btTransform::getIdentity()});
             }
         }
         r.foundSharedSide = r.sharedSide;
@@ -261,7 +274,8 @@ void JointChain::VelocityRhs(Row& r) {
     for (int s = 0; s < 2; ++s) {
         const btVector3& v = r.body[s]->getLinearVelocity();
         const btVector3& w = r.body[s]->getAngularVelocity();
-        const double om[3] = {static_cast<double>(w.x()), static_cast<double>(w.y()), static_cast<double>(w.z())};
+        const double om[3] = {static_cast<double>(w.x()), static_cast<double>(w.y()),
+                              static_cast<double>(w.z())};
         for (int i = 0; i < r.rows; ++i) {
             const double linear = i < 3 ? r.sign[s] * static_cast<double>(v[i]) : 0.0;
             r.rhs[i] -= linear + Dot3(r.angular[s][i], om);
@@ -276,11 +290,17 @@ bool JointChain::Refresh() {
     // of the rows; their velocities did not change, so they bring on no limit either.
     for (size_t k = 0; k < count_; ++k) {
         Row& r = rows_[k];
+        for (int i = r.baseRows; i < r.rows; ++i) {
+            if (r.limitSide[i] * r.x[i] >= 0) continue;
+            limits_[r.index] = static_cast<uint8_t>(limits_[r.index] & ~r.limitBit[i]);
+            released_[r.index] = static_cast<uint8_t>(released_[r.index] | r.limitBit[i]);
+            added_ = true;
+        }
         r.rows = r.baseRows;
         r.sharedSide = r.foundSharedSide;
         r.previousSide = r.foundPreviousSide;
         for (double& t : r.target) t = 0;
-        if (r.baseRows == 3) added_ |= AddLimitRows(r, limits_[r.index]);
+        if (r.baseRows == 3) added_ |= AddLimitRows(r, limits_[r.index], released_[r.index]);
     }
     if (!added_) return false;
     for (size_t k = 0; k < count_; ++k) {
@@ -291,10 +311,11 @@ bool JointChain::Refresh() {
     return true;
 }
 
-bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
+bool JointChain::AddLimitRows(Row& r, uint8_t& held, uint8_t released) const {
     // The iterative solver stops a limit only approximately; overruling its result here would let a taut
     // chain swing through its limits and gain energy from their correction. A limit the joint is about to
-    // cross in this substep becomes a row that turns the joint exactly up to it.
+    // cross in this substep becomes a row that turns the joint exactly up to it. A limit only pushes: one
+    // whose row pulled in the last pass is released for the rest of the substep.
     btGeneric6DofSpring2Constraint& c = *r.constraint;
     const double h = physics_ ? static_cast<double>(physics_->step_->SubstepTime()) : 0.02;
     bool added = false;
@@ -308,14 +329,23 @@ bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
         const double rate = static_cast<double>(relative.dot(axis));
         const double lo = static_cast<double>(limit.m_loLimit), hi = static_cast<double>(limit.m_hiLimit);
         const auto bit = static_cast<uint8_t>(1u << i);
+        if (released & bit) continue;
         const bool nearerLow = angle - lo < hi - angle;
         double wanted;
+        bool low;
+        if ((held & bit) ? nearerLow : rate < 0 && angle + rate * h < lo) {
+            wanted = std::min(0.0, (lo - angle) / h);
+            low = true;
+        } else if ((held & bit) || (rate > 0 && angle + rate * h > hi)) {
+            wanted = std::max(0.0, (hi - angle) / h);
+            low = false;
+        } else if (lo == hi) {
+            wanted = 0;
+            low = true;
+        } else {
+            continue;
+        }
         if (lo == hi) wanted = 0;
-        else if ((held & bit) && nearerLow) wanted = std::min(0.0, (lo - angle) / h);
-        else if (held & bit) wanted = std::max(0.0, (hi - angle) / h);
-        else if (rate < 0 && angle + rate * h < lo) wanted = std::min(0.0, (lo - angle) / h);
-        else if (rate > 0 && angle + rate * h > hi) wanted = std::max(0.0, (hi - angle) / h);
-        else continue;
         // Near the middle angle's right angle two Euler axes line up; two rows along one axis would make
         // the system singular.
         bool parallel = false;
@@ -332,6 +362,8 @@ bool JointChain::AddLimitRows(Row& r, uint8_t& held) const {
         }
         if (!(held & bit)) added = true;
         held = static_cast<uint8_t>(held | bit);
+        r.limitBit[row] = bit;
+        r.limitSide[row] = static_cast<int8_t>(lo == hi ? 0 : low ? 1 : -1);
         // The row measures (wA - wB) . axis: the angle's rate.
         r.target[row] = wanted;
     }
@@ -439,10 +471,12 @@ void JointChain::Apply(bool positions) {
                 for (int i = 0; i < r.rows; ++i) turn[a] += r.angular[s][i][a] * r.x[i];
             }
             if (s == 0 && !positions) {
-                r.joint->chainLinear_ += btVector3(static_cast<btScalar>(impulse[0]), static_cast<btScalar>(impulse[1]),
-                                                   static_cast<btScalar>(impulse[2]));
-                r.joint->chainAngular_ += btVector3(static_cast<btScalar>(turn[0]), static_cast<btScalar>(turn[1]),
-                                                    static_cast<btScalar>(turn[2]));
+                r.joint->chainLinear_ +=
+                    btVector3(static_cast<btScalar>(impulse[0]), static_cast<btScalar>(impulse[1]),
+                              static_cast<btScalar>(impulse[2]));
+                r.joint->chainAngular_ +=
+                    btVector3(static_cast<btScalar>(turn[0]), static_cast<btScalar>(turn[1]),
+                              static_cast<btScalar>(turn[2]));
             }
             const InverseMass& w = r.mass[s];
             if (!w.any) continue;
@@ -453,17 +487,30 @@ void JointChain::Apply(bool positions) {
             }
         }
     }
+    if (positions) {
+        for (BodyDelta& d : deltas_) d.start = d.body->getCenterOfMassTransform();
+        Move(1.0);
+        return;
+    }
     for (const BodyDelta& d : deltas_) {
         const btVector3 dv(static_cast<btScalar>(d.linear[0]), static_cast<btScalar>(d.linear[1]),
                            static_cast<btScalar>(d.linear[2]));
         const btVector3 dw(static_cast<btScalar>(d.angular[0]), static_cast<btScalar>(d.angular[1]),
                            static_cast<btScalar>(d.angular[2]));
-        if (!positions) {
-            d.body->setLinearVelocity(d.body->getLinearVelocity() + dv);
-            d.body->setAngularVelocity(d.body->getAngularVelocity() + dw);
-            continue;
-        }
-        btTransform t = d.body->getCenterOfMassTransform();
+        d.body->setLinearVelocity(d.body->getLinearVelocity() + dv);
+        d.body->setAngularVelocity(d.body->getAngularVelocity() + dw);
+    }
+}
+
+void JointChain::Move(double fraction) {
+    for (const BodyDelta& d : deltas_) {
+        const btVector3 dv(static_cast<btScalar>(d.linear[0] * fraction),
+                           static_cast<btScalar>(d.linear[1] * fraction),
+                           static_cast<btScalar>(d.linear[2] * fraction));
+        const btVector3 dw(static_cast<btScalar>(d.angular[0] * fraction),
+                           static_cast<btScalar>(d.angular[1] * fraction),
+                           static_cast<btScalar>(d.angular[2] * fraction));
+        btTransform t = d.start;
         t.setOrigin(t.getOrigin() + dv);
         const btScalar turn = dw.length();
         if (turn > btScalar(1e-9)) t.setRotation(btQuaternion(dw / turn, turn) * t.getRotation());
@@ -474,6 +521,7 @@ void JointChain::Apply(bool positions) {
 void JointChain::SolveVelocities() {
     // Limits found in one pass stay held in the next: the solve itself can drive a joint into a limit.
     std::fill(limits_.begin(), limits_.end(), 0);
+    released_.assign(joints_.size(), 0);
     for (int pass = 0; pass < kMaxLimitPasses; ++pass) {
         added_ = false;
         if (pass == 0 ? !Prepare(false) : !Refresh()) return;
@@ -481,30 +529,53 @@ void JointChain::SolveVelocities() {
     }
 }
 
-double JointChain::PositionError() const {
-    double worst = 0;
+JointChain::Gaps JointChain::PositionError() const {
+    Gaps gaps;
+    const auto add = [&gaps](double e) {
+        gaps.worst = std::max(gaps.worst, e);
+        gaps.squares += e * e;
+    };
     for (const Ref<Joint>& ref : joints_) {
         const Joint* joint = ref.Get();
-        if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked()) continue;
+        if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked())
+            continue;
         const btGeneric6DofSpring2Constraint& c = *joint->constraint_;
         const btTransform a = c.getRigidBodyA().getCenterOfMassTransform() * c.getFrameOffsetA();
         const btTransform b = c.getRigidBodyB().getCenterOfMassTransform() * c.getFrameOffsetB();
         const btVector3 gap = (a.getOrigin() - b.getOrigin()).absolute();
-        worst = std::max(worst, static_cast<double>(std::max({gap.x(), gap.y(), gap.z()})));
+        for (int i = 0; i < 3; ++i) add(static_cast<double>(gap[i]));
         if (joint->AngularLocked()) {
             btQuaternion q = a.getRotation() * b.getRotation().inverse();
             if (q.w() < 0) q = -q;
-            worst = std::max(worst, 2.0 * static_cast<double>(std::max({std::abs(q.x()), std::abs(q.y()), std::abs(q.z())})));
+            for (int i = 0; i < 3; ++i) add(2.0 * std::abs(static_cast<double>(q[i])));
         }
     }
-    return worst;
+    // A pose gone non-finite must never pass for one that holds.
+    if (!std::isfinite(gaps.squares)) gaps.worst = gaps.squares = std::numeric_limits<double>::infinity();
+    return gaps;
 }
 
 void JointChain::ProjectPositions() {
     // Newton steps on the joint positions: a bent, taut chain needs a few before the anchors meet exactly.
-    for (int i = 0; i < kMaxProjections; ++i) {
-        if (PositionError() < kPositionTolerance || !Prepare(true)) return;
+    // A step is linear in the turns it asks for, and a long or fast-swinging chain can ask for turns large
+    // enough that the whole step lands farther off than it started: such a step is shortened until the gaps
+    // shrink, and when no part of it helps the chain is left as it is, stretched, for the next substep.
+    Gaps gaps = PositionError();
+    for (int i = 0; i < kMaxProjections && gaps.worst >= kPositionTolerance; ++i) {
+        if (!Prepare(true)) return;
         Solve(true);
+        Gaps moved = PositionError();
+        double fraction = 1.0;
+        for (int cut = 0; cut < kMaxStepCuts && !(moved.squares < gaps.squares); ++cut) {
+            fraction *= 0.5;
+            Move(fraction);
+            moved = PositionError();
+        }
+        if (!(moved.squares < gaps.squares)) {
+            Move(0.0);
+            return;
+        }
+        gaps = moved;
     }
 }
 

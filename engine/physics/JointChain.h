@@ -17,8 +17,10 @@ class PhysicsWorld;
 //     in the substep (found again after each solve, at most three passes), so that a taut chain cannot be
 //     driven through its limits;
 //   - positions, after integration: the anchors are projected back together (Newton steps of the same
-//     system until they meet within 0.01 mm, at most six, turning bodies a tenth as readily as their
-//     inertia would, which keeps the steps nearly linear).
+//     system until they meet within 0.01 mm, at most 32, turning bodies a tenth as readily as their
+//     inertia would, which keeps the steps nearly linear); a step that would leave the gaps larger is
+//     shortened, and when no part of it helps the chain stays as it is, stretched, for the next substep
+//     to mend: a load beyond what the solve can hold stretches the chain, never tears it apart.
 // A chain therefore holds together with few solver iterations: at one substep per 0.02 s step, ropes of
 // 0.1-unit, 0.5 kg links stay joined within micrometres under loads up to about 240 times a link's mass
 // (120 kg); heavier loads want two substeps. Joints that hold all linear axes take part (a FixedJoint also
@@ -54,17 +56,26 @@ private:
     void Factor();
     void Substitute();
     void Apply(bool positions);
-    // Adds the angular limits this joint is about to cross (or held in an earlier pass); true when new.
-    bool AddLimitRows(Row& row, uint8_t& held) const;
-    // The largest anchor gap (or frame turn, for fixed joints) of the chain's joints, per axis.
-    double PositionError() const;
+    // Puts the bodies of a position step at `fraction` of the step from where it started.
+    void Move(double fraction);
+    // Adds the angular limits this joint is about to cross (or held in an earlier pass), but for those
+    // `released`; true when new.
+    bool AddLimitRows(Row& row, uint8_t& held, uint8_t released) const;
+    // The anchor gaps (and frame turns, for fixed joints) of the chain's joints, per axis: the largest and
+    // the sum of squares, both infinite when a pose is not finite.
+    struct Gaps {
+        double worst = 0;
+        double squares = 0;
+    };
+    Gaps PositionError() const;
 
     PhysicsWorld* physics_;
     std::vector<Ref<Joint>> joints_;
     std::vector<Row> rows_;  // the first count_ are in use
     size_t count_ = 0;
     std::vector<BodyDelta> deltas_;
-    std::vector<uint8_t> limits_;  // per joint: the limit axes held in this substep's velocity solve
+    std::vector<uint8_t> limits_;    // per joint: the limit axes held in this substep's velocity solve
+    std::vector<uint8_t> released_;  // per joint: the limit axes let go in this substep, as they pulled
     bool added_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -38,10 +39,12 @@ TEST_P(LinkCount, IsTheProductRoundedHalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkCount,
-                         ::testing::Values(CountCase{2.0f, 8, 16}, CountCase{2.0f, 10, 20}, CountCase{0.25f, 10, 2},
-                                           CountCase{0.35f, 10, 4}, CountCase{0.45f, 10, 4}, CountCase{0.55f, 10, 6},
-                                           CountCase{0.65f, 10, 6}, CountCase{0.15f, 10, 2}, CountCase{1.25f, 2, 2},
-                                           CountCase{0.31f, 10, 3}, CountCase{0.38f, 10, 4}, CountCase{0.05f, 10, 1},
+                         ::testing::Values(CountCase{2.0f, 8, 16}, CountCase{2.0f, 10, 20},
+                                           CountCase{0.25f, 10, 2}, CountCase{0.35f, 10, 4},
+                                           CountCase{0.45f, 10, 4}, CountCase{0.55f, 10, 6},
+                                           CountCase{0.65f, 10, 6}, CountCase{0.15f, 10, 2},
+                                           CountCase{1.25f, 2, 2}, CountCase{0.31f, 10, 3},
+                                           CountCase{0.38f, 10, 4}, CountCase{0.05f, 10, 1},
                                            CountCase{0.0f, 10, 1}));
 
 class RopeTest : public ::testing::Test {
@@ -98,7 +101,9 @@ TEST_F(RopeTest, LinksAreTheRopesChildrenInOrderEachHeldToTheOneBefore) {
         GameObject& link = self.GetChild(static_cast<size_t>(i)).gameObject();
         EXPECT_EQ(rope.Links()[static_cast<size_t>(i)].Get(), &link);
         EXPECT_EQ(link.Name(), "Link " + std::to_string(i));
-        EXPECT_NEAR(glm::distance(link.transform().Position(), glm::vec3(0, 3 - 0.1f * (static_cast<float>(i) + 0.5f), 0)), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(link.transform().Position(),
+                                  glm::vec3(0, 3 - 0.1f * (static_cast<float>(i) + 0.5f), 0)),
+                    0, 1e-5f);
         const auto* body = link.GetComponent<Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_FLOAT_EQ(body->Mass(), 0.5f);
@@ -110,11 +115,14 @@ TEST_F(RopeTest, LinksAreTheRopesChildrenInOrderEachHeldToTheOneBefore) {
         EXPECT_EQ(joint->ConnectedBody(), previous);
         EXPECT_EQ(joint->xMotion, ConfigurableJointMotion::Locked);
         EXPECT_EQ(joint->angularYMotion, ConfigurableJointMotion::Limited);
-        EXPECT_NEAR(glm::distance(link.transform().TransformPoint(joint->Anchor()), glm::vec3(0, 3 - 0.1f * static_cast<float>(i), 0)), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(link.transform().TransformPoint(joint->Anchor()),
+                                  glm::vec3(0, 3 - 0.1f * static_cast<float>(i), 0)),
+                    0, 1e-5f);
         EXPECT_EQ(link.GetComponent<FixedJoint>() != nullptr, i == 19);
         previous = body;
     }
-    EXPECT_EQ(self.GetChild(19).gameObject().GetComponent<FixedJoint>()->ConnectedBody(), load.GetComponent<Rigidbody>());
+    EXPECT_EQ(self.GetChild(19).gameObject().GetComponent<FixedJoint>()->ConnectedBody(),
+              load.GetComponent<Rigidbody>());
 }
 
 TEST_F(RopeTest, ChainAndLianaOfTwoUnitsHaveSixteenAndTwentyLinks) {
@@ -231,7 +239,8 @@ TEST_F(RopeTest, WithoutItsDirectSolveTheRopeStillHangsItsLoad) {
     Frames(10);
     rope.SetEnabled(false);
     // Bullet alone needs many iterations to hold links.
-    for (const Ref<GameObject>& link : rope.Links()) link->GetComponent<ConfigurableJoint>()->SetSolverIterations(100);
+    for (const Ref<GameObject>& link : rope.Links())
+        link->GetComponent<ConfigurableJoint>()->SetSolverIterations(100);
     Frames(100);
     EXPECT_NEAR(load.transform().Position().y, 3 - 0.3f, 0.1f);
     EXPECT_LT(rope.WorstJointGap(), 0.1f);
@@ -292,9 +301,11 @@ TEST_F(RopeTest, LinkedObjectsAreTurnedAndOffsetCopiesOfTheTemplate) {
         EXPECT_NE(link.GetComponent<LinkModel>(), nullptr);
         const glm::vec3 centre(0, 2 - spacing * (static_cast<float>(i) + 0.5f), 0);
         // The object sits a quarter link along its own axis (up the rope) below the link's centre.
-        EXPECT_NEAR(glm::distance(link.transform().Position(), centre - glm::vec3(0, 0.25f * spacing, 0)), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(link.transform().Position(), centre - glm::vec3(0, 0.25f * spacing, 0)), 0,
+                    1e-5f);
         EXPECT_NEAR(glm::distance(link.GetComponent<BoxCollider>()->Bounds().Center(), centre), 0, 1e-5f);
-        const glm::quat expected = glm::angleAxis(glm::radians(90.0f * static_cast<float>(i)), glm::vec3(0, 1, 0));
+        const glm::quat expected =
+            glm::angleAxis(glm::radians(90.0f * static_cast<float>(i)), glm::vec3(0, 1, 0));
         EXPECT_NEAR(std::abs(glm::dot(link.transform().Rotation(), expected)), 1, 1e-5f);
     }
     EXPECT_TRUE(rope.BuildTubeMesh().positions.empty());
@@ -350,6 +361,69 @@ TEST_F(RopeTest, SwingingRopesRepeatExactly) {
     World a, b;
     EXPECT_EQ(run(a), run(b));
 }
+
+// A rope of `links` 0.1-unit, 0.5 kg links laid out 45 degrees aside, carrying `load` kg: it swings down
+// through its lowest point, is cut in the middle, and the two pieces swing and fall on.
+struct LoadCase {
+    int links;
+    float load;
+    // Within a quarter link at every frame; else only finite and stretched no more than `stretch` of its
+    // length between the anchor and the load.
+    bool holds;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.links << " links, " << c.load << " kg";
+}
+
+class RopeLoad : public RopeTest, public ::testing::WithParamInterface<LoadCase> {
+protected:
+    static constexpr float kStretch = 1.5f;
+
+    // The largest distance between the two sides of any joint, or infinity once a pose is not finite.
+    static float Gap(const RopePhysics& rope, const GameObject& load) {
+        for (const Ref<GameObject>& link : rope.Links()) {
+            const glm::vec3 p = link->transform().Position();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return INFINITY;
+        }
+        const glm::vec3 p = load.transform().Position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return INFINITY;
+        return rope.WorstJointGap();
+    }
+};
+
+TEST_P(RopeLoad, HoldsOrStretchesThroughASwingAndACut) {
+    const LoadCase c = GetParam();
+    const float length = 0.1f * static_cast<float>(c.links);
+    const glm::quat tilt = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+    GameObject& anchor = Object("Anchor", {0, 0, 0});
+    GameObject& load = Load(tilt * glm::vec3(0, -length, 0), c.load, tilt);
+    RopePhysics& rope = Rope(anchor, load.transform().Find("End")->gameObject());
+    ASSERT_EQ(rope.LinkCount(), c.links);
+    float worst = 0, farthest = 0, lowest = 0;
+    const auto frame = [&] {
+        Frames(1);
+        worst = std::max(worst, Gap(rope, load));
+        farthest = std::max(farthest, glm::length(load.transform().Position()));
+        lowest = std::min(lowest, load.transform().Position().y);
+    };
+    // Down through the bottom of the swing: until the load has risen a tenth of a link from its lowest.
+    for (int i = 0; i < 400 && load.transform().Position().y < lowest + 0.01f; ++i) frame();
+    EXPECT_LT(lowest, -0.9f * length) << "it did not swing down through the bottom";
+    world.Destroy(*rope.Links()[static_cast<size_t>(c.links / 2)]->GetComponent<ConfigurableJoint>());
+    for (int i = 0; i < 25; ++i) frame();
+    ASSERT_TRUE(std::isfinite(worst)) << "a pose went non-finite";
+    if (c.holds) {
+        EXPECT_LT(worst, 0.1f / 4);
+    } else {
+        EXPECT_LT(farthest, kStretch * (length + 0.6f)) << "torn apart rather than stretched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RopeLoad,
+                         ::testing::Values(LoadCase{320, 5, true}, LoadCase{640, 5, true},
+                                           LoadCase{25, 40, true}, LoadCase{25, 120, true},
+                                           LoadCase{320, 120, true}, LoadCase{25, 5000, false}));
 
 }  // namespace
 }  // namespace engine::test
