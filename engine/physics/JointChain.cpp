@@ -16,8 +16,11 @@ namespace engine {
 
 namespace {
 constexpr int kMaxRows = 6;
-// Most substeps need three; a long rope in a fast swing may need twenty.
+// Most substeps need three; a long rope in a fast swing may need twenty, taken with more care.
+constexpr int kPlainProjections = 6;
 constexpr int kMaxProjections = 32;
+// How many substeps a chain stays strained after its plain projection steps last left it apart.
+constexpr int kStrainedSubsteps = 50;
 // Halvings of a position step that makes the gaps worse before the step is given up.
 constexpr int kMaxStepCuts = 4;
 constexpr int kMaxLimitPasses = 3;
@@ -124,9 +127,10 @@ struct JointChain::Row {
     btVector3 limitAxis[3];
     double limitAngle[3] = {};
     bool degenerate = false;
-    Block coupling = {};  // rows of this joint by rows of the previous one
-    Block reduced = {};   // the coupling times the inverse transposed factor of the previous row
-    Block factor = {};    // Cholesky factor of the diagonal, less what elimination took off
+    // The coupling (rows of this joint by rows of the previous one) times the inverse transposed factor of
+    // the previous row.
+    Block reduced = {};
+    Block factor = {};  // Cholesky factor of the diagonal, less what elimination took off
     double rhs[kMaxRows] = {};
     double target[kMaxRows] = {};  // wanted row velocities (zero but for limits being reached)
     // Per limit row: the bit of its axis, and +1 (-1) when it may only push the angle up (down), 0 when
@@ -290,7 +294,7 @@ bool JointChain::Refresh() {
     // of the rows; their velocities did not change, so they bring on no limit either.
     for (size_t k = 0; k < count_; ++k) {
         Row& r = rows_[k];
-        for (int i = r.baseRows; i < r.rows; ++i) {
+        for (int i = r.baseRows; i < r.rows && strained_ > 0; ++i) {
             if (r.limitSide[i] * r.x[i] >= 0) continue;
             limits_[r.index] = static_cast<uint8_t>(limits_[r.index] & ~r.limitBit[i]);
             released_[r.index] = static_cast<uint8_t>(released_[r.index] | r.limitBit[i]);
@@ -557,11 +561,23 @@ JointChain::Gaps JointChain::PositionError() const {
 
 void JointChain::ProjectPositions() {
     // Newton steps on the joint positions: a bent, taut chain needs a few before the anchors meet exactly.
-    // A step is linear in the turns it asks for, and a long or fast-swinging chain can ask for turns large
-    // enough that the whole step lands farther off than it started: such a step is shortened until the gaps
-    // shrink, and when no part of it helps the chain is left as it is, stretched, for the next substep.
     Gaps gaps = PositionError();
-    for (int i = 0; i < kMaxProjections && gaps.worst >= kPositionTolerance; ++i) {
+    int step = 0;
+    for (; step < kPlainProjections && gaps.worst >= kPositionTolerance; ++step) {
+        if (!Prepare(true)) return;
+        Solve(true);
+        gaps = PositionError();
+    }
+    if (gaps.worst < kPositionTolerance) {
+        if (strained_ > 0) --strained_;
+        return;
+    }
+    // A chain these steps leave apart (a long one in a fast swing, a load beyond what the solve can hold)
+    // is strained for a while. A step is linear in the turns it asks for, and such a chain can ask for turns
+    // large enough that the step lands farther off than it started: from here on a step is shortened until
+    // the gaps shrink, and when no part of it helps the chain is left as it is, stretched.
+    strained_ = kStrainedSubsteps;
+    for (; step < kMaxProjections && gaps.worst >= kPositionTolerance; ++step) {
         if (!Prepare(true)) return;
         Solve(true);
         Gaps moved = PositionError();

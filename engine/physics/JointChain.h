@@ -17,10 +17,13 @@ class PhysicsWorld;
 //     in the substep (found again after each solve, at most three passes), so that a taut chain cannot be
 //     driven through its limits;
 //   - positions, after integration: the anchors are projected back together (Newton steps of the same
-//     system until they meet within 0.01 mm, at most 32, turning bodies a tenth as readily as their
-//     inertia would, which keeps the steps nearly linear); a step that would leave the gaps larger is
-//     shortened, and when no part of it helps the chain stays as it is, stretched, for the next substep
-//     to mend: a load beyond what the solve can hold stretches the chain, never tears it apart.
+//     system until they meet within 0.01 mm, at most six, turning bodies a tenth as readily as their
+//     inertia would, which keeps the steps nearly linear).
+// A chain those six steps leave apart (a long rope in a fast swing, a load beyond what the solve can hold)
+// is strained for the next 50 substeps: its projection goes on for up to 32 steps, each shortened until it
+// shrinks the gaps and given up when no part of it does (the chain then stays stretched, never torn
+// apart), and a limit row that pulled instead of pushing is let go for the rest of its substep (held, the
+// rows of a long swinging rope pumped energy into it until it tore).
 // A chain therefore holds together with few solver iterations: at one substep per 0.02 s step, ropes of
 // 0.1-unit, 0.5 kg links stay joined within micrometres under loads up to about 240 times a link's mass
 // (120 kg); heavier loads want two substeps. Joints that hold all linear axes take part (a FixedJoint also
@@ -76,6 +79,7 @@ private:
     std::vector<BodyDelta> deltas_;
     std::vector<uint8_t> limits_;    // per joint: the limit axes held in this substep's velocity solve
     std::vector<uint8_t> released_;  // per joint: the limit axes let go in this substep, as they pulled
+    int strained_ = 0;               // substeps left in which the chain is handled as strained
     bool added_ = false;
 };
 

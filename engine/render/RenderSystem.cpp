@@ -129,8 +129,10 @@ void RenderSystem::SimulateParticles(float dt) {
     }
 }
 
+bool RenderSystem::Draws() const { return backend_ && backend_->WantsDrawList(); }
+
 void RenderSystem::DrawFrame() {
-    if (!backend_ || !backend_->WantsDrawList()) return;
+    if (!Draws()) return;
     BuildDrawList(frame_);
     backend_->NewFrame(frame_.viewport);
     backend_->Render(frame_);

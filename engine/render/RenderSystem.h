@@ -30,6 +30,8 @@ public:
     // Not owned; the caller keeps it alive while installed and uninstalls it (nullptr) before destroying it.
     void SetBackend(RendererBackend* backend) { backend_ = backend; }
     RendererBackend* Backend() const { return backend_; }
+    // Whether frames are drawn (or their draw lists built): what is only ever drawn need not be made when not.
+    bool Draws() const;
 
     // Adds the interface drawn over the scene to a frame (the canvas drawing installs itself here).
     using CanvasSource = std::function<void(DrawList&)>;

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/rope/RopePhysics.h"
 #include "game/app/VibroSettings.h"
 #include "game/base/Constants.h"
@@ -172,6 +173,8 @@ void Rope::LateUpdate() {
     engine::MeshFilter* filter = tubeFilter.Get();
     const engine::RopePhysics* physics = rope.Get();
     if (!filter || !physics) return;
+    // Headless nothing draws the tube, and nothing else reads it.
+    if (!world().Service<engine::RenderSystem>().Draws()) return;
     physics->BuildTubeMesh(tube);
     filter->DynamicMesh().SetTriangles(tube.positions, tube.normals, tube.indices, tube.sectionIndices);
 }

@@ -66,7 +66,7 @@ public:
 
     // Builds and sets up the rope.
     void Awake() override;
-    // Redraws the tube over the links where they are now (procedural skins).
+    // Redraws the tube over the links where they are now (procedural skins), while frames are drawn.
     void LateUpdate() override;
     void OnDestroy() override;
 

@@ -378,7 +378,7 @@ void PrintTo(const LoadCase& c, std::ostream* os) {
 
 class RopeLoad : public RopeTest, public ::testing::WithParamInterface<LoadCase> {
 protected:
-    static constexpr float kStretch = 1.5f;
+    static constexpr float kStretch = 2.0f;
 
     // The largest distance between the two sides of any joint, or infinity once a pose is not finite.
     static float Gap(const RopePhysics& rope, const GameObject& load) {

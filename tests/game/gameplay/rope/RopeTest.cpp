@@ -8,6 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/rope/RopePhysics.h"
 #include "game/base/Constants.h"
 #include "game/gameplay/Hostage.h"
@@ -230,6 +233,22 @@ TEST_F(RopeScene, ARopeWithoutTheSelectedSkinIsReportedAndNotBuilt) {
     EXPECT_EQ(hanging.ropes[0]->GetRope(), nullptr);
     EXPECT_TRUE(capture.Contains("no setup for rope skin 3"));
     EXPECT_THAT(hanging.hostage->UsedRopes(), IsEmpty());
+}
+
+// Nothing draws a headless frame, so the tube is not made there; once frames are drawn it is, every frame.
+TEST_F(RopeScene, TheTubeIsMadeOnlyWhileFramesAreDrawn) {
+    SetRopeType(RopeType::Rope);
+    const Hanging hanging = Hang({0, 0, 0}, {{0, 2.3f, 0}});
+    Frames(2);
+    const auto& filter = *hanging.ropes[0]->GetComponent<engine::MeshFilter>();
+    EXPECT_TRUE(!filter.HasDynamicMesh() || filter.SharedMesh().positions.empty()) << "made with nothing drawing";
+    engine::NullRenderer recording(true);
+    auto& render = world_.Service<engine::RenderSystem>();
+    render.SetBackend(&recording);
+    Frames(1);
+    render.SetBackend(nullptr);
+    ASSERT_TRUE(filter.HasDynamicMesh());
+    EXPECT_FALSE(filter.SharedMesh().positions.empty());
 }
 
 }  // namespace
