@@ -31,8 +31,7 @@ size_t CountObjects(const engine::Transform& t) {
 
 std::vector<int> LevelNumbers() {
     std::vector<int> numbers;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(ROPESHOT_ASSET_DIR) / "levels")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ROPESHOT_ASSET_DIR) / "levels")) {
         const std::string stem = entry.path().stem().string();
         if (stem.rfind("level-", 0) == 0) numbers.push_back(std::stoi(stem.substr(6)));
     }
@@ -87,9 +86,7 @@ GameRun::GameRun(std::optional<int> level, std::optional<std::filesystem::path> 
     engine::Log::ClearLines();
 }
 
-GameRun::GameRun(const std::filesystem::path& levelAsset) : GameRun() {
-    options_.level = levelAsset;
-}
+GameRun::GameRun(const std::filesystem::path& levelAsset) : GameRun() { options_.level = levelAsset; }
 
 GameRun::~GameRun() {
     runner_.reset();
@@ -116,26 +113,19 @@ void GameRun::RunUntil(double seconds) {
 bool GameRun::InMainWithLevel() const {
     const game::GameManager* manager = game::GameManager::Instance();
     return runner_->World().ActiveSceneIndex() == 1 && manager &&
-           manager->CurrentGameState() == game::GameState::Main && game::LevelManager::Instance() &&
-           LiveLevel();
+           manager->CurrentGameState() == game::GameState::Main && game::LevelManager::Instance() && LiveLevel();
 }
 
-game::LevelManager& GameRun::Levels() const {
-    return *game::LevelManager::Instance();
-}
+game::LevelManager& GameRun::Levels() const { return *game::LevelManager::Instance(); }
 
 game::Level* GameRun::LiveLevel() const {
     const game::LevelManager* levels = game::LevelManager::Instance();
     return levels ? levels->CurrentLevelContainer() : nullptr;
 }
 
-size_t GameRun::ErrorCount() const {
-    return Errors().count;
-}
+size_t GameRun::ErrorCount() const { return Errors().count; }
 
-const std::string& GameRun::FirstLoggedError() const {
-    return Errors().first;
-}
+const std::string& GameRun::FirstLoggedError() const { return Errors().first; }
 
 void ReportErrors(benchmark::State& state, const GameRun& run, std::string label) {
     state.counters["errors"] = static_cast<double>(run.ErrorCount());
@@ -149,8 +139,7 @@ LevelSize MeasureLevel(GameRun& run) {
     size.bodies = world.Service<engine::PhysicsWorld>().SimulatedBodyCount();
     if (game::Level* level = run.LiveLevel()) {
         size.objects = CountObjects(level->transform());
-        for (const engine::RopePhysics* rope :
-             level->gameObject().GetComponentsInChildren<engine::RopePhysics>()) {
+        for (const engine::RopePhysics* rope : level->gameObject().GetComponentsInChildren<engine::RopePhysics>()) {
             size.links += static_cast<size_t>(rope->LinkCount());
         }
     }

@@ -44,10 +44,8 @@ void BM_LevelBuild(benchmark::State& state) {
         start += bench::ThreadSeconds() - t1;
         copy += t1 - t0;
     }
-    if (!run.LiveLevel())
-        state.SkipWithError("the rebuild left no live level");
-    else if (world.ObjectCount() != objects)
-        state.SkipWithError("objects were left over from earlier builds");
+    if (!run.LiveLevel()) state.SkipWithError("the rebuild left no live level");
+    else if (world.ObjectCount() != objects) state.SkipWithError("objects were left over from earlier builds");
     bench::ReportErrors(state, run);
 
     const auto perBuild = [&state](double seconds) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -80,75 +81,36 @@ constexpr int kLinksPerHostage = 20;
 
 void RopeSwingScaling(benchmark::State& state) {
     const auto links = static_cast<int>(state.range(0));
-    PerLink(state, links,
-            Run(
-                state,
-                [&] {
-                    return bench::MakeEngineScene(links / kLinksPerHostage, kLinksPerHostage,
-                                                  kLiteralIterations, true);
-                },
-                kScalingSteps));
+    const auto make = [&] {
+        return bench::MakeEngineScene(links / kLinksPerHostage, kLinksPerHostage, kLiteralIterations, true);
+    };
+    PerLink(state, links, Run(state, make, kScalingSteps));
 }
 
 void RopeSwingScalingRawBullet(benchmark::State& state) {
     const auto links = static_cast<int>(state.range(0));
-    PerLink(state, links,
-            Run(
-                state,
-                [&] {
-                    return bench::MakeBulletScene(links / kLinksPerHostage, kLinksPerHostage,
-                                                  kLiteralIterations);
-                },
-                kScalingSteps));
+    const auto make = [&] { return bench::MakeBulletScene(links / kLinksPerHostage, kLinksPerHostage, kLiteralIterations); };
+    PerLink(state, links, Run(state, make, kScalingSteps));
 }
 
 void RopeSwingLong(benchmark::State& state) {
     const auto links = static_cast<int>(state.range(0));
-    PerLink(state, links,
-            Run(
-                state, [&] { return bench::MakeEngineScene(1, links, kLiteralIterations, true); },
-                kScalingSteps));
+    const auto make = [&] { return bench::MakeEngineScene(1, links, kLiteralIterations, true); };
+    PerLink(state, links, Run(state, make, kScalingSteps));
 }
 
-void ScalingCases(benchmark::internal::Benchmark* b) {
-    b->ArgName("links")
-        ->Arg(80)
-        ->Arg(160)
-        ->Arg(320)
-        ->Arg(640)
-        ->Arg(1280)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+void Links(benchmark::internal::Benchmark* b, std::initializer_list<int> links) {
+    b->ArgName("links");
+    for (int n : links) b->Arg(n);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-void RawScalingCases(benchmark::internal::Benchmark* b) {
-    b->ArgName("links")
-        ->Arg(80)
-        ->Arg(320)
-        ->Arg(1280)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-}
-
-void LongCases(benchmark::internal::Benchmark* b) {
-    b->ArgName("links")
-        ->Arg(80)
-        ->Arg(320)
-        ->Arg(640)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-}
+void ScalingCases(benchmark::internal::Benchmark* b) { Links(b, {80, 160, 320, 640, 1280}); }
+void RawScalingCases(benchmark::internal::Benchmark* b) { Links(b, {80, 320, 1280}); }
+void LongCases(benchmark::internal::Benchmark* b) { Links(b, {80, 320, 640}); }
 
 void Cases(benchmark::internal::Benchmark* b) {
-    b->Args({2, 16})
-        ->Args({6, 20})
-        ->Args({12, 25})
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    b->Args({2, 16})->Args({6, 20})->Args({12, 25})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 }  // namespace

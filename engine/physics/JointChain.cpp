@@ -52,9 +52,7 @@ InverseMass InverseMassOf(const btRigidBody& body) {
     return w;
 }
 
-double Dot3(const double* a, const double* b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 bool Cholesky(Block& a, int n) {
     for (int j = 0; j < n; ++j) {
@@ -141,9 +139,7 @@ struct JointChain::Row {
     double x[kMaxRows] = {};
 };
 
-JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) {
-    physics_->sync_->AddChain(*this);
-}
+JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) { physics_->sync_->AddChain(*this); }
 
 JointChain::~JointChain() {
     Mark(false);
@@ -278,8 +274,7 @@ void JointChain::VelocityRhs(Row& r) {
     for (int s = 0; s < 2; ++s) {
         const btVector3& v = r.body[s]->getLinearVelocity();
         const btVector3& w = r.body[s]->getAngularVelocity();
-        const double om[3] = {static_cast<double>(w.x()), static_cast<double>(w.y()),
-                              static_cast<double>(w.z())};
+        const double om[3] = {static_cast<double>(w.x()), static_cast<double>(w.y()), static_cast<double>(w.z())};
         for (int i = 0; i < r.rows; ++i) {
             const double linear = i < 3 ? r.sign[s] * static_cast<double>(v[i]) : 0.0;
             r.rhs[i] -= linear + Dot3(r.angular[s][i], om);
@@ -475,12 +470,10 @@ void JointChain::Apply(bool positions) {
                 for (int i = 0; i < r.rows; ++i) turn[a] += r.angular[s][i][a] * r.x[i];
             }
             if (s == 0 && !positions) {
-                r.joint->chainLinear_ +=
-                    btVector3(static_cast<btScalar>(impulse[0]), static_cast<btScalar>(impulse[1]),
-                              static_cast<btScalar>(impulse[2]));
-                r.joint->chainAngular_ +=
-                    btVector3(static_cast<btScalar>(turn[0]), static_cast<btScalar>(turn[1]),
-                              static_cast<btScalar>(turn[2]));
+                r.joint->chainLinear_ += btVector3(static_cast<btScalar>(impulse[0]), static_cast<btScalar>(impulse[1]),
+                                                   static_cast<btScalar>(impulse[2]));
+                r.joint->chainAngular_ += btVector3(static_cast<btScalar>(turn[0]), static_cast<btScalar>(turn[1]),
+                                                    static_cast<btScalar>(turn[2]));
             }
             const InverseMass& w = r.mass[s];
             if (!w.any) continue;
@@ -508,11 +501,9 @@ void JointChain::Apply(bool positions) {
 
 void JointChain::Move(double fraction) {
     for (const BodyDelta& d : deltas_) {
-        const btVector3 dv(static_cast<btScalar>(d.linear[0] * fraction),
-                           static_cast<btScalar>(d.linear[1] * fraction),
+        const btVector3 dv(static_cast<btScalar>(d.linear[0] * fraction), static_cast<btScalar>(d.linear[1] * fraction),
                            static_cast<btScalar>(d.linear[2] * fraction));
-        const btVector3 dw(static_cast<btScalar>(d.angular[0] * fraction),
-                           static_cast<btScalar>(d.angular[1] * fraction),
+        const btVector3 dw(static_cast<btScalar>(d.angular[0] * fraction), static_cast<btScalar>(d.angular[1] * fraction),
                            static_cast<btScalar>(d.angular[2] * fraction));
         btTransform t = d.start;
         t.setOrigin(t.getOrigin() + dv);
@@ -541,8 +532,7 @@ JointChain::Gaps JointChain::PositionError() const {
     };
     for (const Ref<Joint>& ref : joints_) {
         const Joint* joint = ref.Get();
-        if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked())
-            continue;
+        if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked()) continue;
         const btGeneric6DofSpring2Constraint& c = *joint->constraint_;
         const btTransform a = c.getRigidBodyA().getCenterOfMassTransform() * c.getFrameOffsetA();
         const btTransform b = c.getRigidBodyB().getCenterOfMassTransform() * c.getFrameOffsetB();

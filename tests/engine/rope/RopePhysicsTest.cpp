@@ -39,12 +39,10 @@ TEST_P(LinkCount, IsTheProductRoundedHalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkCount,
-                         ::testing::Values(CountCase{2.0f, 8, 16}, CountCase{2.0f, 10, 20},
-                                           CountCase{0.25f, 10, 2}, CountCase{0.35f, 10, 4},
-                                           CountCase{0.45f, 10, 4}, CountCase{0.55f, 10, 6},
-                                           CountCase{0.65f, 10, 6}, CountCase{0.15f, 10, 2},
-                                           CountCase{1.25f, 2, 2}, CountCase{0.31f, 10, 3},
-                                           CountCase{0.38f, 10, 4}, CountCase{0.05f, 10, 1},
+                         ::testing::Values(CountCase{2.0f, 8, 16}, CountCase{2.0f, 10, 20}, CountCase{0.25f, 10, 2},
+                                           CountCase{0.35f, 10, 4}, CountCase{0.45f, 10, 4}, CountCase{0.55f, 10, 6},
+                                           CountCase{0.65f, 10, 6}, CountCase{0.15f, 10, 2}, CountCase{1.25f, 2, 2},
+                                           CountCase{0.31f, 10, 3}, CountCase{0.38f, 10, 4}, CountCase{0.05f, 10, 1},
                                            CountCase{0.0f, 10, 1}));
 
 class RopeTest : public ::testing::Test {
@@ -101,9 +99,7 @@ TEST_F(RopeTest, LinksAreTheRopesChildrenInOrderEachHeldToTheOneBefore) {
         GameObject& link = self.GetChild(static_cast<size_t>(i)).gameObject();
         EXPECT_EQ(rope.Links()[static_cast<size_t>(i)].Get(), &link);
         EXPECT_EQ(link.Name(), "Link " + std::to_string(i));
-        EXPECT_NEAR(glm::distance(link.transform().Position(),
-                                  glm::vec3(0, 3 - 0.1f * (static_cast<float>(i) + 0.5f), 0)),
-                    0, 1e-5f);
+        EXPECT_NEAR(glm::distance(link.transform().Position(), glm::vec3(0, 3 - 0.1f * (static_cast<float>(i) + 0.5f), 0)), 0, 1e-5f);
         const auto* body = link.GetComponent<Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_FLOAT_EQ(body->Mass(), 0.5f);
@@ -115,14 +111,11 @@ TEST_F(RopeTest, LinksAreTheRopesChildrenInOrderEachHeldToTheOneBefore) {
         EXPECT_EQ(joint->ConnectedBody(), previous);
         EXPECT_EQ(joint->xMotion, ConfigurableJointMotion::Locked);
         EXPECT_EQ(joint->angularYMotion, ConfigurableJointMotion::Limited);
-        EXPECT_NEAR(glm::distance(link.transform().TransformPoint(joint->Anchor()),
-                                  glm::vec3(0, 3 - 0.1f * static_cast<float>(i), 0)),
-                    0, 1e-5f);
+        EXPECT_NEAR(glm::distance(link.transform().TransformPoint(joint->Anchor()), glm::vec3(0, 3 - 0.1f * static_cast<float>(i), 0)), 0, 1e-5f);
         EXPECT_EQ(link.GetComponent<FixedJoint>() != nullptr, i == 19);
         previous = body;
     }
-    EXPECT_EQ(self.GetChild(19).gameObject().GetComponent<FixedJoint>()->ConnectedBody(),
-              load.GetComponent<Rigidbody>());
+    EXPECT_EQ(self.GetChild(19).gameObject().GetComponent<FixedJoint>()->ConnectedBody(), load.GetComponent<Rigidbody>());
 }
 
 TEST_F(RopeTest, ChainAndLianaOfTwoUnitsHaveSixteenAndTwentyLinks) {
@@ -239,8 +232,7 @@ TEST_F(RopeTest, WithoutItsDirectSolveTheRopeStillHangsItsLoad) {
     Frames(10);
     rope.SetEnabled(false);
     // Bullet alone needs many iterations to hold links.
-    for (const Ref<GameObject>& link : rope.Links())
-        link->GetComponent<ConfigurableJoint>()->SetSolverIterations(100);
+    for (const Ref<GameObject>& link : rope.Links()) link->GetComponent<ConfigurableJoint>()->SetSolverIterations(100);
     Frames(100);
     EXPECT_NEAR(load.transform().Position().y, 3 - 0.3f, 0.1f);
     EXPECT_LT(rope.WorstJointGap(), 0.1f);
@@ -301,11 +293,9 @@ TEST_F(RopeTest, LinkedObjectsAreTurnedAndOffsetCopiesOfTheTemplate) {
         EXPECT_NE(link.GetComponent<LinkModel>(), nullptr);
         const glm::vec3 centre(0, 2 - spacing * (static_cast<float>(i) + 0.5f), 0);
         // The object sits a quarter link along its own axis (up the rope) below the link's centre.
-        EXPECT_NEAR(glm::distance(link.transform().Position(), centre - glm::vec3(0, 0.25f * spacing, 0)), 0,
-                    1e-5f);
+        EXPECT_NEAR(glm::distance(link.transform().Position(), centre - glm::vec3(0, 0.25f * spacing, 0)), 0, 1e-5f);
         EXPECT_NEAR(glm::distance(link.GetComponent<BoxCollider>()->Bounds().Center(), centre), 0, 1e-5f);
-        const glm::quat expected =
-            glm::angleAxis(glm::radians(90.0f * static_cast<float>(i)), glm::vec3(0, 1, 0));
+        const glm::quat expected = glm::angleAxis(glm::radians(90.0f * static_cast<float>(i)), glm::vec3(0, 1, 0));
         EXPECT_NEAR(std::abs(glm::dot(link.transform().Rotation(), expected)), 1, 1e-5f);
     }
     EXPECT_TRUE(rope.BuildTubeMesh().positions.empty());
