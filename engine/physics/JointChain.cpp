@@ -19,7 +19,9 @@ constexpr int kMaxRows = 6;
 // Most substeps need three; a long rope in a fast swing may need twenty, taken with more care.
 constexpr int kPlainProjections = 6;
 constexpr int kMaxProjections = 32;
-// How many substeps a chain stays strained after its plain projection steps last left it apart.
+// A chain the plain steps leave farther apart than this is strained (gaps near the tolerance are rounding:
+// a hostage's limbs end at 0.0000101 as often as not), and stays so for this many substeps.
+constexpr double kStrainedGap = 1e-3;
 constexpr int kStrainedSubsteps = 50;
 // Halvings of a position step that makes the gaps worse before the step is given up.
 constexpr int kMaxStepCuts = 4;
@@ -558,15 +560,16 @@ void JointChain::ProjectPositions() {
         Solve(true);
         gaps = PositionError();
     }
-    if (gaps.worst < kPositionTolerance) {
+    if (gaps.worst < kStrainedGap) {
         if (strained_ > 0) --strained_;
-        return;
+        if (strained_ == 0 || gaps.worst < kPositionTolerance) return;
+    } else {
+        strained_ = kStrainedSubsteps;
     }
     // A chain these steps leave apart (a long one in a fast swing, a load beyond what the solve can hold)
     // is strained for a while. A step is linear in the turns it asks for, and such a chain can ask for turns
     // large enough that the step lands farther off than it started: from here on a step is shortened until
     // the gaps shrink, and when no part of it helps the chain is left as it is, stretched.
-    strained_ = kStrainedSubsteps;
     for (; step < kMaxProjections && gaps.worst >= kPositionTolerance; ++step) {
         if (!Prepare(true)) return;
         Solve(true);

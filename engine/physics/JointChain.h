@@ -19,8 +19,8 @@ class PhysicsWorld;
 //   - positions, after integration: the anchors are projected back together (Newton steps of the same
 //     system until they meet within 0.01 mm, at most six, turning bodies a tenth as readily as their
 //     inertia would, which keeps the steps nearly linear).
-// A chain those six steps leave apart (a long rope in a fast swing, a load beyond what the solve can hold)
-// is strained for the next 50 substeps: its projection goes on for up to 32 steps, each shortened until it
+// A chain those six steps leave more than 1 mm apart (a long rope in a fast swing, a load beyond what the
+// solve can hold) is strained for the next 50 substeps: its projection goes on for up to 32 steps, each shortened until it
 // shrinks the gaps and given up when no part of it does (the chain then stays stretched, never torn
 // apart), and a limit row that pulled instead of pushing is let go for the rest of its substep (held, the
 // rows of a long swinging rope pumped energy into it until it tore).
