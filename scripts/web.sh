@@ -18,7 +18,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 deps=$root/build/web-deps
 sources=$deps/src
 prefix=$deps/prefix
-source_packages=(libsdl2 libsdl2-ttf freetype zlib bullet sqlite3 fmtlib)
+source_packages=(libsdl2 libsdl2-ttf libsdl2-mixer freetype zlib bullet sqlite3 fmtlib)
 
 # apt-get with its own source list (deb-src of the system's Debian mirror, main suite) and state folders.
 apt_private() {

@@ -69,11 +69,11 @@ export async function startBrowser() {
 
 // One game in a fresh browser context (its own storage) or in `context`. Every console line is kept;
 // waitForLine resolves with the first line, since the page opened or since `from`, that matches.
-export async function openGame(browser, url, query = '', {context, beforeLoad} = {}) {
+export async function openGame(browser, url, query = '', {context, beforeLoad, viewport = phone} = {}) {
   const ownContext = !context;
   context ??= await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(phone);
+  await page.setViewport(viewport);
   const lines = [];
   const waiters = [];
   const add = (line) => {

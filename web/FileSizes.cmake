@@ -1,0 +1,11 @@
+# Writes SITE/files.json: the size in bytes of each file the page downloads before the game starts.
+set(entries "")
+foreach(name IN ITEMS ropeshot.wasm ropeshot.data)
+    if(NOT EXISTS "${SITE}/${name}")
+        message(FATAL_ERROR "${SITE}/${name} is missing: the link did not make it")
+    endif()
+    file(SIZE "${SITE}/${name}" size)
+    list(APPEND entries "\"${name}\": ${size}")
+endforeach()
+list(JOIN entries ", " body)
+file(WRITE "${SITE}/files.json" "{${body}}\n")
