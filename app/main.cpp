@@ -1,5 +1,6 @@
 #include <csignal>
 #include <iostream>
+#include <memory>
 
 #include "app/AssetCheck.h"
 #include "app/RunOptions.h"
@@ -38,6 +39,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    ropeshot::Runner runner(options);
-    return options.headless ? runner.RunHeadless() : ropeshot::RunWindowed(runner, options);
+    auto runner = std::make_unique<ropeshot::Runner>(options);
+    return options.headless ? runner->RunHeadless() : ropeshot::RunWindowed(std::move(runner), options);
 }

@@ -11,6 +11,9 @@ find_package(Bullet REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# The GL API (engine/render/Gl.h): libepoxy's OpenGL here, emscripten's WebGL 2 in cmake/Web.cmake.
+add_library(ropeshot_gl INTERFACE)
+target_link_libraries(ropeshot_gl INTERFACE PkgConfig::EPOXY)
 
 if(NOT TARGET glm::glm)
     add_library(glm::glm INTERFACE IMPORTED)

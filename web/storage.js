@@ -1,6 +1,6 @@
 // Progress storage in the browser, linked into the module (--js-library). The folder /persistent is kept in
-// IndexedDB: it is read in before main starts, and written out after every store save (engine::Persistence)
-// and whenever the page is hidden. Writing is asynchronous; a failed write is logged and retried. A browser
+// IndexedDB: it is read in before main starts, and written out after every store save and whenever the page
+// is hidden (engine::Persistence::Flush, from the store and from the main loop). Writing is asynchronous; a failed write is logged and retried. A browser
 // that refuses storage (private mode, no quota) is reported once to the page and the game plays on without
 // keeping progress.
 mergeInto(LibraryManager.library, {
@@ -22,12 +22,6 @@ mergeInto(LibraryManager.library, {
       // The page and the browser tests read the state here (Module.storage.writes, .state, ...).
       Module['storage'] = RopeshotStorage;
       addOnPreRun(RopeshotStorage.read);
-      if (typeof document == 'object') {
-        document.addEventListener('visibilitychange', function() {
-          if (document.visibilityState == 'hidden') RopeshotStorage.write();
-        });
-        window.addEventListener('pagehide', function() { RopeshotStorage.write(); });
-      }
     },
 
     describe: function(error) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/AssetFolder.h"
+#include "engine/core/UserFolders.h"
 
 namespace engine {
 namespace {
@@ -18,21 +19,11 @@ std::optional<std::filesystem::path>& AssetOverride() {
     return dir;
 }
 
-std::filesystem::path Xdg(const char* variable, const char* fallbackUnderHome) {
-    if (Override()) return *Override();
-    if (const char* v = std::getenv(variable); v && *v && std::filesystem::path(v).is_absolute()) {
-        return std::filesystem::path(v) / "ropeshot";
-    }
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::temp_directory_path();
-    return base / fallbackUnderHome / "ropeshot";
-}
-
 }  // namespace
 
-std::filesystem::path Paths::DataDir() { return Xdg("XDG_DATA_HOME", ".local/share"); }
-std::filesystem::path Paths::ConfigDir() { return Xdg("XDG_CONFIG_HOME", ".config"); }
-std::filesystem::path Paths::StateDir() { return Xdg("XDG_STATE_HOME", ".local/state"); }
+std::filesystem::path Paths::DataDir() { return Override() ? *Override() : UserFolders::Data(); }
+std::filesystem::path Paths::ConfigDir() { return Override() ? *Override() : UserFolders::Config(); }
+std::filesystem::path Paths::StateDir() { return Override() ? *Override() : UserFolders::State(); }
 void Paths::SetOverride(const std::filesystem::path& dir) { Override() = dir; }
 void Paths::ClearOverride() { Override().reset(); }
 

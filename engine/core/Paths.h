@@ -6,7 +6,8 @@ namespace engine {
 
 // Where the game keeps its files: save data in $XDG_DATA_HOME/ropeshot, settings in
 // $XDG_CONFIG_HOME/ropeshot, logs in $XDG_STATE_HOME/ropeshot (relative XDG values are ignored, as the XDG
-// base directory rules say). An override (--data-dir) puts all three in one folder.
+// base directory rules say; the browser build's folders are in UserFolders.web.cpp). An override
+// (--data-dir) puts all three in one folder.
 class Paths {
 public:
     static std::filesystem::path DataDir();

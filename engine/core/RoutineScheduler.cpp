@@ -32,7 +32,7 @@ RoutineId RoutineScheduler::Start(const Component& owner, Routine routine) {
 void RoutineScheduler::Run(Entry& e) {
     e.running = true;
     ++depth_;
-    e.wait->leaf.resume();
+    ResumeRoutine(*e.wait);
     --depth_;
     e.running = false;
     if (!e.wait->failure.empty()) {

@@ -7,10 +7,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
-
 GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
-    const std::string source = std::string(kHeader) + std::string(body);
+    const std::string source = std::string(gl::kShaderHeader) + std::string(body);
     const char* text = source.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 namespace engine {
 

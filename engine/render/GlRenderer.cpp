@@ -71,9 +71,8 @@ bool GlRenderer::Init() {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     if (samples > 1) Log::Info("drawing with {}x multisampling", samples);
-    if (epoxy_gl_version() < 33) {
-        Log::Error("OpenGL 3.3 is needed; this context offers {}.{}", epoxy_gl_version() / 10,
-                   epoxy_gl_version() % 10);
+    if (std::string why; !gl::ContextSupported(why)) {
+        Log::Error("{}", why);
         return false;
     }
     if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||

@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
-
+#include "engine/render/Gl.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RendererBackend.h"
 #include "engine/render/Screenshot.h"

@@ -10,6 +10,7 @@
 #include "engine/assets/AssetFile.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Gl.h"
 
 namespace engine {
 namespace {
@@ -120,10 +121,7 @@ bool SdlWindow::Init(const WindowSettings& settings, const char* title) {
         return false;
     }
     sdlStarted_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    gl::RequestContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
@@ -151,7 +149,7 @@ bool SdlWindow::Init(const WindowSettings& settings, const char* title) {
     if (settings.fullscreen) SetFullscreen(true);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        Log::Error("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        Log::Error("cannot create an {} context: {}", gl::kApiName, SDL_GetError());
         Shutdown();
         return false;
     }

@@ -4,15 +4,22 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void ResumeRoutine(RoutineWait& wait) {
+    do {
+        wait.handoff = false;
+        wait.leaf.resume();
+    } while (wait.handoff && !wait.done);
+}
+
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
-    if (p.parent && !(p.wait && p.wait->failed)) {
+    if (!p.wait) return;
+    if (p.parent && !p.wait->failed) {
         p.wait->leaf = p.parent;
-        return p.parent;
+        p.wait->handoff = true;
+        return;
     }
-    if (p.wait) p.wait->done = true;
-    return std::noop_coroutine();
+    p.wait->done = true;
 }
 
 void Routine::promise_type::unhandled_exception() {

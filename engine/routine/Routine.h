@@ -1,10 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
+
+#include "engine/routine/Coroutine.h"
 
 // The coroutine type and its waits. It knows nothing of objects: engine/core's RoutineScheduler owns the
 // routines of components and resumes them.
@@ -23,12 +24,18 @@ struct RoutineWait {
     double wakeTime = 0;            // scaled game time
     uint64_t earliestFrame = 0;     // never resumes in the frame it suspended in
     std::function<bool()> until;    // WaitUntil
-    std::coroutine_handle<> leaf;   // the innermost routine to resume
+    coro::coroutine_handle<> leaf;  // the innermost routine to resume
+    bool handoff = false;           // the running routine passed control on to `leaf` (ResumeRoutine)
     bool done = false;
     bool failed = false;            // an exception ended a routine of the chain: the whole chain stops
     std::string failure;            // what that exception said, for the scheduler to report
     const RoutineClock* clock = nullptr;
 };
+
+// Resumes the wait's routine, then each routine that control passes to (an awaited routine starting, an
+// awaiting one whose awaited routine finished), until the chain waits or is done. Control passes by
+// returning here rather than by symmetric transfer, whose tail call WebAssembly has only as an extension.
+void ResumeRoutine(RoutineWait& wait);
 
 struct RoutineId {
     uint64_t value = 0;
@@ -42,20 +49,20 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         RoutineWait* wait = nullptr;
-        std::coroutine_handle<> parent;
+        coro::coroutine_handle<> parent;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -78,11 +85,12 @@ public:
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
         template <typename P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        void await_suspend(coro::coroutine_handle<P> parent) noexcept {
+            RoutineWait* wait = parent.promise().wait;
             child.promise().parent = parent;
-            child.promise().wait = parent.promise().wait;
-            child.promise().wait->leaf = child;
-            return child;
+            child.promise().wait = wait;
+            wait->leaf = child;
+            wait->handoff = true;
         }
         void await_resume() const noexcept {}
     };

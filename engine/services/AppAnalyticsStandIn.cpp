@@ -8,14 +8,14 @@ AppAnalyticsStandIn::AppAnalyticsStandIn(AppAnalyticsSettings settings, MainThre
                                          std::filesystem::path callLog)
     : settings_(std::move(settings)), mainThread_(mainThread), log_("app_analytics", std::move(callLog)) {}
 
-AppAnalyticsStandIn::~AppAnalyticsStandIn() = default;  // the jthreads join
+AppAnalyticsStandIn::~AppAnalyticsStandIn() = default;  // checks_ waits for the checks
 
 void AppAnalyticsStandIn::CheckDependencies(DependencyCallback onMainThread) {
     log_.Record("check_dependencies", {{"app_id", settings_.appId}});
     std::weak_ptr<int> alive = alive_;
     const DependencyStatus status = settings_.dependencyStatus;
     mainThread_.Promise();
-    checks_.emplace_back([this, alive, status, done = std::move(onMainThread)]() mutable {
+    checks_.Run([this, alive, status, done = std::move(onMainThread)]() mutable {
         mainThread_.Post(
             [this, alive, status, done = std::move(done)] {
                 if (alive.expired()) return;

@@ -2,10 +2,9 @@
 
 #include <filesystem>
 #include <memory>
-#include <thread>
-#include <vector>
 
 #include "engine/services/AppAnalytics.h"
+#include "engine/services/BackgroundWork.h"
 #include "engine/services/SdkCallLog.h"
 #include "engine/services/SdkSettings.h"
 
@@ -13,8 +12,8 @@ namespace engine {
 
 class MainThreadQueue;
 
-// The dependency check runs on a worker thread and answers through the main-thread queue, in the next
-// frame, with the status the settings name. Events are recorded as ignored until the check has found the SDK available and
+// The dependency check runs in the background (BackgroundWork) and answers through the main-thread queue, in
+// the next frame, with the status the settings name. Events are recorded as ignored until the check has found the SDK available and
 // collection is enabled.
 class AppAnalyticsStandIn final : public AppAnalytics {
 public:
@@ -34,8 +33,9 @@ private:
     SdkCallLog log_;
     bool available_ = false;
     bool collecting_ = false;
-    std::vector<std::jthread> checks_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Last, so the checks still running end before the members they use.
+    BackgroundWork checks_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <fmt/chrono.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/Persistence.h"
 
 namespace engine {
 namespace {
@@ -307,6 +308,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+    Persistence::Start();
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(file));
     const std::string name = file.string();
     std::string problem;
@@ -488,6 +490,7 @@ bool KeyValueStore::Save() {
         return false;
     }
     pending_.clear();
+    Persistence::Flush();
     return true;
 }
 

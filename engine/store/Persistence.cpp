@@ -1,0 +1,9 @@
+#include "engine/store/Persistence.h"
+
+namespace engine {
+
+void Persistence::Start() {}
+
+void Persistence::Flush() {}
+
+}  // namespace engine
