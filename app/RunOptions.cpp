@@ -1,10 +1,13 @@
 #include "app/RunOptions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <string>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -25,12 +28,17 @@ std::optional<uint64_t> WholeNumber(std::string_view text, uint64_t max) {
     return value;
 }
 
-// A finite decimal number of seconds; nan and inf would make a run without an end.
+// A finite decimal number of seconds; nan and inf would make a run without an end. Read with strtod, as the
+// browser build's standard library has no from_chars for floating point; the characters are checked first,
+// so hexadecimal, "inf" and "nan" are refused, and the program never leaves the C locale.
 std::optional<double> SecondsValue(std::string_view text, bool zeroAllowed) {
     if (text.empty() || !(text[0] == '.' || (text[0] >= '0' && text[0] <= '9'))) return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
     if (value < 0 || (value == 0 && !zeroAllowed)) return std::nullopt;
     return value;
 }
@@ -76,7 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto* seed = app.add_option("--seed", seedText, "Seed the random source, so a run repeats exactly")
                      ->type_name("N")
                      ->check(Whole(0, std::numeric_limits<uint64_t>::max()));
-    auto* fps = app.add_option("--fps", fpsText, "Frames per game second of a headless run (default 50)")
+    auto* fps = app.add_option("--fps", fpsText, "Frames per game second of a headless run (default 50); given with a window, its frames step 1/N s too")
                     ->type_name("N")
                     ->check(Whole(1, kMaxFps));
     app.add_option("--level", level, "Play this level template instead of the level list")
@@ -118,7 +126,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!dataDir.empty()) o.dataDir = dataDir;
     // The validators have accepted these, so they convert.
     if (seed->count() > 0) o.seed = WholeNumber(seedText, std::numeric_limits<uint64_t>::max());
-    if (fps->count() > 0) o.fps = static_cast<int>(*WholeNumber(fpsText, kMaxFps));
+    if (fps->count() > 0) {
+        o.fps = static_cast<int>(*WholeNumber(fpsText, kMaxFps));
+        o.fixedFrames = true;
+    }
     if (!level.empty()) o.level = level;
     if (!script.empty()) o.script = script;
     if (secondsOpt->count() > 0) o.seconds = SecondsValue(secondsText, false);

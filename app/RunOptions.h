@@ -16,6 +16,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint64_t> seed;
     int fps = 50;
+    // --fps was given: a run in a window (or a page) steps fixed frames of 1/fps s too, so a script there
+    // repeats exactly however long drawing takes.
+    bool fixedFrames = false;
     std::optional<std::filesystem::path> level;
     std::optional<std::filesystem::path> script;
     std::optional<double> seconds;

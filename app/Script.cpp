@@ -43,7 +43,7 @@ struct Reader {
             return std::nullopt;
         }
         // A double beyond float's range would turn into infinity, and the pointer would go nowhere.
-        constexpr double kFloatMax = std::numeric_limits<float>::max();
+        constexpr auto kFloatMax = static_cast<double>(std::numeric_limits<float>::max());
         for (size_t i = 0; i < 2; ++i) {
             if (std::abs(value[i].get<double>()) > kFloatMax) {
                 Error(fmt::format("{}/{}", path, i), fmt::format("{} is out of range", value[i].dump()));

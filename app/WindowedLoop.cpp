@@ -82,8 +82,9 @@ public:
                                              screenshot_ || options_.windowMode != WindowMode::Default);
         if (!runner_->Init()) return false;
         started_ = true;
-        // A recording, and the replay of one, step the same fixed frames at their pace in real time.
-        fixedFrames_ = runner_->StepsFixedFrames();
+        // A recording, the replay of one and a run given --fps step the same fixed frames at their pace in real
+        // time, so a script repeats exactly however long drawing takes.
+        fixedFrames_ = options_.fixedFrames || runner_->StepsFixedFrames();
         // After Init, so the one line about a missing device reaches the log file and the report.
         std::string why;
         if (mixer_.Init(why)) {

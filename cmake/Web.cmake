@@ -5,6 +5,11 @@
 # Exceptions as WebAssembly instructions: smaller and faster than emscripten's JavaScript ones.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# clang 14 warns at every coroutine that libc++ 13's types come from <experimental/coroutine>
+# (engine/routine/Coroutine.h).
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+include(cmake/EmscriptenDirectCompile.cmake)
+emscripten_compile_directly(-fwasm-exceptions)
 
 set(ROPESHOT_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "The libraries built for the browser (scripts/web.sh deps)")
@@ -34,6 +39,10 @@ web_dependency(glm::glm)
 web_dependency(fmt::fmt LIBS fmt)
 web_dependency(CLI11::CLI11)
 web_dependency(SDL2::SDL2 LIBS SDL2 INCLUDES "${web_include}/SDL2")
+# SDL's JavaScript calls emscripten helpers that are linked only when asked for; their names start with "$",
+# so they come from a file rather than through the shell.
+set_property(TARGET SDL2::SDL2 APPEND PROPERTY INTERFACE_LINK_OPTIONS
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-functions.json")
 web_dependency(PkgConfig::SDL2_TTF LIBS SDL2_ttf freetype z INCLUDES "${web_include}/SDL2")
 web_dependency(PkgConfig::SDL2_MIXER LIBS SDL2_mixer INCLUDES "${web_include}/SDL2")
 web_dependency(PkgConfig::STB LIBS stb INCLUDES "${web_include}/stb")

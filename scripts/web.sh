@@ -4,8 +4,13 @@
 # system's apt configuration is left alone) and built once into build/web-deps/. The game then builds into
 # build/web/site/: the page, its script, the wasm module and the data package.
 #
-# Usage: scripts/web.sh deps          the libraries, fetched and built once into build/web-deps/prefix
-#        scripts/web.sh serve [PORT]  serve build/web/site on 127.0.0.1 (default port 8080)
+# Usage: scripts/web.sh [build]       the libraries (when missing), then the game into build/web/site
+#        scripts/web.sh deps          only the libraries, fetched and built once into build/web-deps/prefix
+#        scripts/web.sh test          build, then the engine's core and store suites under node and the
+#                                     browser tests in headless Chromium (web/test/browser.test.mjs)
+#        scripts/web.sh measure       build, then print the download size, the time to the first frame and
+#                                     the frame time of level 12 in headless Chromium
+#        scripts/web.sh serve [PORT [HOST]]  serve build/web/site (default 127.0.0.1:8080)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -89,9 +94,34 @@ build_deps() {
     echo "$stamp" >"$prefix/stamp"
 }
 
-command=${1:-deps}
+build_site() {
+    build_deps
+    emcmake cmake -G Ninja -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DROPESHOT_BUILD_BENCH=OFF \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
+    cmake --build build/web -j "$jobs"
+}
+
+# The pinned browser driver (web/test/package-lock.json), installed when the lock file is newer.
+install_driver() {
+    if [[ ! -f web/test/node_modules/.package-lock.json ||
+          web/test/package-lock.json -nt web/test/node_modules/.package-lock.json ]]; then
+        (cd web/test && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    fi
+}
+
+test_site() {
+    build_site
+    ctest --test-dir build/web --output-on-failure -j "$jobs"
+    install_driver
+    node --test web/test/browser.test.mjs
+}
+
+command=${1:-build}
 case "$command" in
+    build) build_site ;;
     deps) build_deps ;;
-    serve) exec node web/serve.mjs build/web/site "${2:-8080}" ;;
-    *) echo "usage: scripts/web.sh [deps|serve [PORT]]" >&2; exit 2 ;;
+    test) test_site ;;
+    measure) build_site && install_driver && node web/test/measure.mjs ;;
+    serve) exec node web/serve.mjs build/web/site "${2:-8080}" "${3:-127.0.0.1}" ;;
+    *) echo "usage: scripts/web.sh [build|deps|test|measure|serve [PORT [HOST]]]" >&2; exit 2 ;;
 esac

@@ -1,4 +1,5 @@
-// Serves the web build's folder on the loopback address: `node web/serve.mjs [FOLDER] [PORT]`.
+// Serves the web build's folder: `node web/serve.mjs [FOLDER] [PORT] [HOST]`, on the loopback address unless
+// another is named (0.0.0.0 lets a phone on the same network open it).
 // The browser tests start it on a free port (startServer) and the page can be played from it by hand.
 import {createServer} from 'node:http';
 import {createReadStream, promises as fs} from 'node:fs';
@@ -54,7 +55,8 @@ export function startServer(root, {port = 0, host = '127.0.0.1', mounts = {}} = 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const root = process.argv[2] || 'build/web/site';
   const port = Number(process.argv[3] || 8080);
-  startServer(root, {port}).then(({url}) => {
+  const host = process.argv[4] || '127.0.0.1';
+  startServer(root, {port, host}).then(({url}) => {
     console.log(`serving ${root} at ${url} (Ctrl-C stops)`);
   }, (e) => {
     console.error(`web/serve.mjs: cannot serve on port ${port}: ${e.message}`);

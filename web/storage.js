@@ -8,7 +8,7 @@ mergeInto(LibraryManager.library, {
   $RopeshotStorage__postset: 'RopeshotStorage.install();',
   $RopeshotStorage: {
     root: '/persistent',
-    // 'reading' until the first read is done, then 'ready' or 'refused'.
+    // 'reading' until the first read is done, then 'ready' or 'refused'; 'disk' under node.
     state: 'reading',
     refusal: '',
     writing: false,
@@ -39,6 +39,11 @@ mergeInto(LibraryManager.library, {
     },
 
     read: function() {
+      // Under node (the engine's suites) files are on the real disk already.
+      if (ENVIRONMENT_IS_NODE) {
+        RopeshotStorage.state = 'disk';
+        return;
+      }
       FS.mkdir(RopeshotStorage.root);
       FS.mount(IDBFS, {}, RopeshotStorage.root);
       if (typeof indexedDB == 'undefined' || !indexedDB) {

@@ -8,7 +8,7 @@ std::vector<int16_t> Resample(const int16_t* samples, size_t frames, int channel
     std::vector<int16_t> out;
     if (frames == 0 || channels <= 0 || !(rate > 0)) return out;
     const auto ch = static_cast<size_t>(channels);
-    const double step = rate;
+    const double step = static_cast<double>(rate);
     const auto outFrames = static_cast<size_t>(std::floor(static_cast<double>(frames - 1) / step)) + 1;
     out.resize(outFrames * ch);
     for (size_t i = 0; i < outFrames; ++i) {

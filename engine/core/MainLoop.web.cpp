@@ -13,7 +13,7 @@ struct Loop {
     bool drewFrame = false;
 };
 
-void Turn(void* data) {
+void RunTurn(void* data) {
     auto* loop = static_cast<Loop*>(data);
     MainLoop::Turn t = loop->turn();
     // The browser shows what the last turn of an animation frame drew.
@@ -46,7 +46,7 @@ void MainLoop::Run(std::function<Turn()> turn, std::function<void()> done, std::
     auto* loop = new Loop{std::move(turn), std::move(done), std::move(hidden)};
     emscripten_set_visibilitychange_callback(loop, false, VisibilityChanged);
     // The browser's animation frames pace the turns; the call returns at once.
-    emscripten_set_main_loop_arg(Turn, loop, 0, false);
+    emscripten_set_main_loop_arg(RunTurn, loop, 0, false);
 }
 
 }  // namespace engine

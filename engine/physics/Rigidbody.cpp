@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -46,7 +46,7 @@ Rigidbody::Declared Rigidbody::DeclaredNow() const {
 bool Rigidbody::DeclaredAsTaken() const {
     const Declared now = DeclaredNow();
     // Bits, not values: a NaN written through a setter is still what the body took.
-    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     return same(now.mass, taken_.mass) && same(now.drag, taken_.drag) && same(now.angularDrag, taken_.angularDrag) &&
            same(now.sleepThreshold, taken_.sleepThreshold) && now.useGravity == taken_.useGravity &&
            now.isKinematic == taken_.isKinematic && now.constraints == taken_.constraints &&

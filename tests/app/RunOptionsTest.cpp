@@ -13,6 +13,7 @@ TEST(RunOptions, DefaultsWithoutFlags) {
     const RunOptions& o = c.options;
     EXPECT_FALSE(o.headless);
     EXPECT_EQ(o.fps, 50);
+    EXPECT_FALSE(o.fixedFrames);
     EXPECT_FALSE(o.dataDir || o.seed || o.level || o.script || o.seconds || o.report || o.screenshot ||
                  o.screenshotAt);
     EXPECT_FALSE(o.checkAssets);
@@ -29,6 +30,7 @@ TEST(RunOptions, ReadsEveryFlag) {
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.fps, 30);
+    EXPECT_TRUE(o.fixedFrames);
     EXPECT_EQ(o.level, std::filesystem::path(ExistingFile()));
     EXPECT_EQ(o.script, std::filesystem::path(ExistingFile()));
     EXPECT_EQ(o.seconds, 2.5);
@@ -84,7 +86,12 @@ TEST(RunOptions, BadFlagsExitWithTwoAndSayWhy) {
         {{"--seconds", "inf"}, "--seconds"},
         {{"--seconds", "1e999"}, "--seconds"},
         {{"--seconds", "0x1p3"}, "--seconds"},
+        {{"--seconds", "0x10"}, "--seconds"},
+        {{"--seconds", "1e-999"}, "--seconds"},
+        {{"--seconds", "1.5.2"}, "--seconds"},
+        {{"--seconds", "2e"}, "--seconds"},
         {{"--seconds", " 2"}, "--seconds"},
+        {{"--seconds", "2 "}, "--seconds"},
         {{"--screenshot", "a.png", "--at", "nan"}, "--at"},
         {{"--seconds", "0"}, "--seconds"},
         {{"--seconds"}, "--seconds"},

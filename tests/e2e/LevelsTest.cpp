@@ -288,6 +288,14 @@ TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {
 
 // The first level is won about 3.5 s in; its complete screen offers the way on (no thanks) 6 s later.
 constexpr double kLeaveFirstLevel = 10.0;
+// The browser tests win the first level with real touches read from this file (web/test/browser.test.mjs): a
+// press, moves and a release in reference-canvas pixels, given after the game camera has settled.
+TEST_F(LevelsTest, AFreshInstallWinsTheFirstLevelWithTheTouchesOfTheBrowserTest) {
+    const auto touches = ReadJson(kScripts / "level-01.touch.json");
+    Start(touches);
+    EXPECT_TRUE(RunUntilState(game::GameState::Complete, touches["events"].back()["t"].get<double>() + 8.0));
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
 
 TEST_F(LevelsTest, AFreshInstallWinsTheFirstLevelAndSeesLevelTwo) {
     Start(Script(1, 0.0, {{{"t", kLeaveFirstLevel}, {"tap", "NoThanksButton"}}}));

@@ -11,6 +11,9 @@ export const outputDir = path.join(repo, 'build/web/test-output');
 
 // A phone in portrait: 360 x 640 CSS pixels at three device pixels each, the 1080 x 1920 reference canvas.
 export const phone = {width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+// The same screen at one device pixel per CSS pixel, for play: software WebGL then draws a ninth of the
+// pixels, and the game's layout and touch points are the same in CSS pixels.
+export const lowDensityPhone = {...phone, deviceScaleFactor: 1};
 
 // ROPESHOT_CHROMIUM, else Debian's /usr/bin/chromium, else the first Chromium or Chrome on PATH.
 export function findChromium() {
@@ -69,7 +72,7 @@ export async function startBrowser() {
 
 // One game in a fresh browser context (its own storage) or in `context`. Every console line is kept;
 // waitForLine resolves with the first line, since the page opened or since `from`, that matches.
-export async function openGame(browser, url, query = '', {context, beforeLoad, viewport = phone} = {}) {
+export async function openGame(browser, url, query = '', {context, beforeLoad, viewport = lowDensityPhone} = {}) {
   const ownContext = !context;
   context ??= await browser.createBrowserContext();
   const page = await context.newPage();
@@ -93,7 +96,8 @@ export async function openGame(browser, url, query = '', {context, beforeLoad, v
     context,
     lines,
     mark: () => lines.length,
-    waitForLine(pattern, {from = 0, timeoutMs = 60000} = {}) {
+    // Software WebGL on a busy two-core machine can take a second a frame: the time allowed is generous.
+    waitForLine(pattern, {from = 0, timeoutMs = 240000} = {}) {
       const seen = lines.slice(from).find((line) => pattern.test(line));
       if (seen !== undefined) return Promise.resolve(seen);
       return new Promise((resolve, reject) => {

@@ -13,6 +13,10 @@ after(async () => {
   await env?.close();
 });
 
+// Every drawn frame steps 1/50 s of game time (the page's fps flag), so a script plays exactly as headless,
+// however slowly software WebGL draws.
+const kFps = 50;
+const fixed = `seed=1&fps=${kFps}`;
 const levelStart = (n) => new RegExp(`Analytics - LevelStart: currentLevel: ${n} `);
 const levelWin = (n) => new RegExp(`Analytics - LevelWin: currentLevel: ${n} `);
 
@@ -28,15 +32,18 @@ async function shown(game, selector) {
 }
 
 test('level 1 played by its script; after a reload the page opens the next level', async () => {
-  const game = await openGame(env.browser, env.url, '?seed=1&script=e2e/level-01.script.json');
+  const game = await openGame(env.browser, env.url, `?${fixed}&script=e2e/level-01.script.json`);
   try {
     await game.waitForLine(levelStart(1));
     await game.waitForLine(levelWin(1));
     await progressWritten(game);
     await game.screenshot('level-01-won.png');
 
+    // Reopened on the phone's full pixel density.
+    await game.page.setViewport(phone);
     const from = game.mark();
     await game.page.goto(env.url);
+    await game.waitForLine(/window 360x640 \(drawable 1080x1920\)/, {from});
     await game.waitForLine(levelStart(2), {from});
     await game.waitForLine(/first frame/, {from});
     const file = await game.screenshot('level-02.png');
@@ -44,6 +51,13 @@ test('level 1 played by its script; after a reload the page opens the next level
     assert.ok(statSync(file).size > 100000, `${file} looks empty`);
     assert.equal(await shown(game, '#message'), '');
     assert.equal(await shown(game, '#notice'), '');
+
+    // Turned to landscape, the canvas follows at the same density.
+    await game.page.setViewport({...phone, width: 640, height: 360, isLandscape: true});
+    await game.page.waitForFunction(
+        () => document.getElementById('canvas').width === 1920 && document.getElementById('canvas').height === 1080,
+        {timeout: 60000});
+    await game.screenshot('level-02-landscape.png');
   } finally {
     await game.close();
   }
@@ -51,26 +65,18 @@ test('level 1 played by its script; after a reload the page opens the next level
 
 test('level 1 played by touch', async () => {
   const touch = JSON.parse(readFileSync(path.join(repo, 'tests/e2e/levels/level-01.touch.json'), 'utf8'));
-  const game = await openGame(env.browser, env.url, '?seed=1');
+  const game = await openGame(env.browser, env.url, `?${fixed}`);
   try {
     await game.waitForLine(levelStart(1));
     await game.waitForLine(/first frame/);
-    // The reference canvas is the phone's screen in device pixels, so a CSS pixel is three of them. The
-    // first touch waits for the script's time in game seconds (frame times clamped as the engine clamps
-    // them); after it, one event per drawn frame, as the script player does, however slowly software
-    // WebGL draws.
+    // The reference canvas is a phone's 1080 x 1920 device pixels, three to a CSS pixel. The first touch
+    // comes at the script's time, counted in frames; after it, one event per frame, as the script player
+    // sends them.
     const scale = 1 / phone.deviceScaleFactor;
-    await game.page.evaluate((seconds) => new Promise((resolve) => {
-      let last = performance.now();
-      let elapsed = 0;
-      const frame = (now) => {
-        elapsed += Math.min((now - last) / 1000, 1 / 3);
-        last = now;
-        if (elapsed >= seconds) resolve();
-        else requestAnimationFrame(frame);
-      };
+    await game.page.evaluate((frames) => new Promise((resolve) => {
+      const frame = () => (--frames <= 0 ? resolve() : requestAnimationFrame(frame));
       requestAnimationFrame(frame);
-    }), touch.events[0].t);
+    }), Math.ceil(touch.events[0].t * kFps));
     for (const event of touch.events) {
       await game.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
       if (event.down) await game.page.touchscreen.touchStart(event.down[0] * scale, event.down[1] * scale);
@@ -102,7 +108,7 @@ test('a browser without WebGL 2 gets a message in place of the game', async () =
 });
 
 test('storage the browser refuses is reported once and the game plays without it', async () => {
-  const game = await openGame(env.browser, env.url, '?seed=1&script=e2e/level-01.script.json', {
+  const game = await openGame(env.browser, env.url, `?${fixed}&script=e2e/level-01.script.json`, {
     beforeLoad: () => {
       Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});
     },

@@ -7,6 +7,11 @@
 
 // The rules the engine states and debug builds assert. A death test only dies where asserts are on; where
 // they are off, EXPECT_DEBUG_DEATH runs the statement, so each one is harmless without the check.
+// GoogleTest under node (the browser build's suites) has no death tests, and that build has asserts off.
+#if !GTEST_HAS_DEATH_TEST && defined(NDEBUG)
+#define EXPECT_DEBUG_DEATH(statement, regex) statement
+#endif
+
 namespace engine::test {
 namespace {
 

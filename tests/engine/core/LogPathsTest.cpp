@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "support/BrowserBuild.h"
 
 namespace engine {
 namespace {
@@ -77,6 +78,7 @@ private:
 };
 
 TEST(Paths, FollowXdgIgnoringRelativeValuesUnlessOverridden) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("its user folders are the page's, which the browser tests check");
     struct Row {
         const char* variable;
         std::filesystem::path (*dir)();

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "support/BrowserBuild.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,7 @@ std::string ReadBytes(const fs::path& file) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec) return {};
-    std::string bytes(size, '\0');
+    std::string bytes(static_cast<size_t>(size), '\0');
     std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(size));
     return bytes;
 }
@@ -43,7 +44,7 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
 
 std::string RandomBytes(size_t size) {
     std::mt19937 random(1234);
-    std::string bytes(size, '\0');
+    std::string bytes(static_cast<size_t>(size), '\0');
     for (char& c : bytes) c = static_cast<char>(random() & 0xff);
     return bytes;
 }
@@ -235,6 +236,7 @@ TEST_F(KeyValueStoreTest, KeysAndValuesRoundTripExactly) {
 }
 
 TEST_F(KeyValueStoreTest, SavedValuesSurviveSigkillRightAfterSave) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("a child process killed with SIGKILL");
     const fs::path file = file_;
     KillChildAfter(1, [&](int fd) {
         KeyValueStore& store = OpenInChild(file);
@@ -256,6 +258,7 @@ TEST_F(KeyValueStoreTest, SavedValuesSurviveSigkillRightAfterSave) {
 }
 
 TEST_F(KeyValueStoreTest, SigkillWithoutSaveLeavesSavedValuesIntact) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("a child process killed with SIGKILL");
     {
         auto store = KeyValueStore::Open(file_);
         store->SetInt("Level", 7);
@@ -282,6 +285,7 @@ TEST_F(KeyValueStoreTest, SigkillWithoutSaveLeavesSavedValuesIntact) {
 }
 
 TEST_F(KeyValueStoreTest, SigkillDuringLaterSavesKeepsEveryAcknowledgedSave) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("a child process killed with SIGKILL");
     const fs::path file = file_;
     const int32_t acknowledged = KillChildAfter(40, [&](int fd) {
         KeyValueStore& store = OpenInChild(file);
@@ -327,6 +331,7 @@ private:
 };
 
 TEST_F(KeyValueStoreTest, FailedSaveKeepsWritesPendingUntilASaveSucceeds) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("a file size limit (setrlimit)");
     auto store = KeyValueStore::Open(file_);
     store->SetInt("Level", 3);
     ASSERT_TRUE(store->Save());
@@ -492,6 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, OtherShapeTest,
 
 // Not a file at all: nothing SQLite can open, and in the way of every later save.
 TEST_F(KeyValueStoreTest, AFolderOrAFifoInPlaceOfTheFileIsMovedAsideAsItWas) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("a fifo");
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -569,6 +575,7 @@ TEST_F(KeyValueStoreTest, EntriesThatAreNotIntegersAreSkippedWithOneErrorAndTheR
 }
 
 TEST_F(KeyValueStoreTest, UnusablePathKeepsTheRunInMemoryAndEverySaveFails) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("the operating system's error texts");
     const fs::path blocker = dir_ / "blocker";
     WriteBytes(blocker, "a regular file");
     fs::create_symlink(dir_ / "loop.db", dir_ / "loop.db");
@@ -620,6 +627,7 @@ TEST_F(KeyValueStoreTest, UnusablePathKeepsTheRunInMemoryAndEverySaveFails) {
 }
 
 TEST_F(KeyValueStoreTest, ReadOnlyFileServesItsValuesFromMemory) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("permission bits");
     KeyValueStore::Open(file_)->SetInt("Level", 9);
     fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
