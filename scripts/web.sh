@@ -96,9 +96,9 @@ build_deps() {
 
 build_site() {
     build_deps
-    emcmake cmake -G Ninja -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DROPESHOT_BUILD_BENCH=OFF \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
-    cmake --build build/web -j "$jobs"
+    # The preset "web" (CMakePresets.json): emscripten's toolchain, a release build into build/web.
+    cmake --preset web >/dev/null
+    cmake --build --preset web -j "$jobs"
 }
 
 # The pinned browser driver (web/test/package-lock.json), installed when the lock file is newer.
@@ -111,7 +111,7 @@ install_driver() {
 
 test_site() {
     build_site
-    ctest --test-dir build/web --output-on-failure -j "$jobs"
+    ctest --preset web -j "$jobs"
     install_driver
     node --test web/test/browser.test.mjs
 }

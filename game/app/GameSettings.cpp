@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/WindowMode.h"
+#include "engine/store/Persistence.h"
 #include "game/app/AppContainer.h"
 
 namespace game {
@@ -155,6 +156,8 @@ bool GameSettings::Save() {
         return false;
     }
     dirty_ = false;
+    // The browser keeps the file only once it is written out to its storage.
+    engine::Persistence::Flush();
     return true;
 }
 
