@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AssetFolder.h"
+#include "support/BrowserBuild.h"
 
 namespace engine {
 namespace {
@@ -118,6 +119,7 @@ TEST_F(AssetFolderTest, OnlyAFolderWithTheSceneListHoldsTheData) {
 }
 
 TEST(AssetFolder, ThisProgramIsInItsBuildTree) {
+    ROPESHOT_SKIP_IN_BROWSER_BUILD("the running program is node, not the suite");
     const AssetFolder::Start start = AssetFolder::ForThisProgram();
     ASSERT_FALSE(start.executable.empty()) << "/proc/self/exe";
     const AssetFolder::Search search = AssetFolder::Find(AssetFolder::Start{"", start.executable, start.buildTree,
