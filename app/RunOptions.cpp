@@ -84,7 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto* seed = app.add_option("--seed", seedText, "Seed the random source, so a run repeats exactly")
                      ->type_name("N")
                      ->check(Whole(0, std::numeric_limits<uint64_t>::max()));
-    auto* fps = app.add_option("--fps", fpsText, "Frames per game second of a headless run (default 50); given with a window, its frames step 1/N s too")
+    auto* fps = app.add_option("--fps", fpsText, "Frames per game second of a headless run (default 50)")
                     ->type_name("N")
                     ->check(Whole(1, kMaxFps));
     app.add_option("--level", level, "Play this level template instead of the level list")
