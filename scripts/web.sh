@@ -96,7 +96,8 @@ build_deps() {
 
 build_site() {
     build_deps
-    # The preset "web" (CMakePresets.json): emscripten's toolchain, a release build into build/web.
+    # The preset "web" (CMakePresets.json): emscripten's toolchain, optimised for size (the download is what a
+    # phone waits for), into build/web.
     cmake --preset web >/dev/null
     cmake --build --preset web -j "$jobs"
 }
