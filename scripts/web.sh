@@ -28,7 +28,8 @@ source_packages=(libsdl2 libsdl2-ttf libsdl2-mixer freetype zlib bullet sqlite3 
 # apt-get with its own source list (deb-src of the system's Debian mirror, main suite) and state folders.
 apt_private() {
     local etc=$deps/apt/etc
-    mkdir -p "$etc" "$deps/apt/state/lists/partial" "$deps/apt/cache/archives/partial"
+    mkdir -p "$etc/sources.list.d" "$etc/preferences.d" "$deps/apt/state/lists/partial" \
+        "$deps/apt/cache/archives/partial"
     if [[ ! -s $etc/sources.list ]]; then
         local codename mirror
         codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
@@ -42,8 +43,8 @@ apt_private() {
             >"$etc/sources.list"
     fi
     apt-get -q \
-        -o Dir::Etc::SourceList="$etc/sources.list" -o Dir::Etc::SourceParts=- \
-        -o Dir::Etc::Preferences=/dev/null -o Dir::Etc::PreferencesParts=- \
+        -o Dir::Etc::SourceList="$etc/sources.list" -o Dir::Etc::SourceParts="$etc/sources.list.d" \
+        -o Dir::Etc::Preferences=/dev/null -o Dir::Etc::PreferencesParts="$etc/preferences.d" \
         -o Dir::State="$deps/apt/state" -o Dir::State::status=/var/lib/dpkg/status \
         -o Dir::Cache="$deps/apt/cache" -o APT::Sandbox::User="$(id -un)" "$@"
 }
