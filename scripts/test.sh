@@ -5,6 +5,8 @@
 # asserted), and the Debian package made from it and its game run installed (scripts/package.sh). Ends with
 # the processor time (user+sys) of each stage.
 # ROPESHOT_SKIP_ASAN=1 runs the suite in the debug build instead, which builds faster while iterating.
+# ROPESHOT_WEB=1 adds the browser build and its tests (scripts/web.sh test): about 21 processor-minutes from a
+# fresh clone, more than CI's budget leaves, so CI runs without it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -68,3 +70,8 @@ done
 stage_done "benchmark runs"
 scripts/package.sh build/release
 stage_done "package check"
+
+if [[ "${ROPESHOT_WEB:-0}" == 1 ]]; then
+    scripts/web.sh test
+    stage_done "browser build"
+fi

@@ -101,15 +101,19 @@ export async function openGame(browser, url, query = '', {context, beforeLoad, v
       const seen = lines.slice(from).find((line) => pattern.test(line));
       if (seen !== undefined) return Promise.resolve(seen);
       return new Promise((resolve, reject) => {
-        const waiter = {pattern, resolve};
-        waiters.push(waiter);
-        setTimeout(() => {
+        // The timer goes with the answer: a pending one would keep node (and the test run) waiting.
+        const waiter = {pattern, resolve: (line) => {
+          clearTimeout(timer);
+          resolve(line);
+        }};
+        const timer = setTimeout(() => {
           const i = waiters.indexOf(waiter);
           if (i < 0) return;
           waiters.splice(i, 1);
           reject(new Error(`no console line matching ${pattern} within ${timeoutMs} ms; the page said:\n` +
                            lines.join('\n')));
         }, timeoutMs);
+        waiters.push(waiter);
       });
     },
     async screenshot(name) {
