@@ -3,6 +3,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/render/PhysicsRaycaster.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/rope/RegisterRopeTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -19,6 +20,7 @@ namespace ropeshot {
 void RegisterAllTypes() {
     engine::RegisterAssetTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterRenderPointerTypes();
     engine::RegisterUiTypes();
     engine::RegisterAnimTypes();
     engine::RegisterPhysicsTypes();

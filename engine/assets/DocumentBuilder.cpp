@@ -248,6 +248,7 @@ void DocumentBuilder::BuildComponent(const nlohmann::json& entry, GameObject& ow
     }
     const TypeInfo* type = ReadTypeKey(entry, Component::StaticType(), "component");
     Component* component = type && Budget(1) ? owner.AddComponent(*type) : nullptr;
+    if (component) checks_.emplace_back(component, Path());
     for (const auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         Push(key);
@@ -318,6 +319,7 @@ void DocumentBuilder::ApplyFieldOverrides(const nlohmann::json& fields, GameObje
             Error(fmt::format("this {} is already overridden at {}", component->Type().Name(), done->second));
         } else {
             state.components.emplace(component, Path());
+            checks_.emplace_back(component, Path());
             // The component's own type: a base type's name may select it, and its fields are all open.
             component->Type().ReadFields(values, *component, *this);
         }
@@ -519,6 +521,21 @@ void DocumentBuilder::ResolveReferences() {
         for (const PendingReference& reference : pending_) Resolve(reference);
     });
     pending_.clear();
+    CheckComponents();
+}
+
+void DocumentBuilder::CheckComponents() {
+    Guarded([&] {
+        std::vector<std::string> problems;
+        for (const auto& [component, path] : checks_) {
+            const Component* c = component.Get();
+            if (!c) continue;
+            problems.clear();
+            c->CheckFields(problems);
+            for (const std::string& problem : problems) ErrorAt(path, problem);
+        }
+    });
+    checks_.clear();
 }
 
 void DocumentBuilder::Resolve(const PendingReference& reference) {

@@ -107,6 +107,7 @@ private:
     GameObject& Copy(const GameObject& original, Transform* parent);
 
     void Resolve(const PendingReference& reference);
+    void CheckComponents();
     Object* PickFromObject(GameObject& object, const PendingReference& reference, const std::string& label);
 
     AssetDatabase& database_;
@@ -115,6 +116,8 @@ private:
     std::vector<Ref<GameObject>> roots_;
     std::map<std::string, IdEntry, std::less<>> ids_;
     std::vector<PendingReference> pending_;
+    // Components this file made or overrode, with their places, for their CheckFields once references are in.
+    std::vector<std::pair<Ref<Component>, std::string>> checks_;
     std::vector<Dependency> dependencies_;
     size_t errorCount_ = 0;
     size_t built_ = 0;

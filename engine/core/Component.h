@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -65,6 +66,12 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnJointBreak(float /*breakForce*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // What the component's fields alone show to be wrong, one line per fault ("executionTime must be above
+    // 0, found 0"). The loader asks once a file that makes or overrides the component has its references
+    // resolved, and fails the file with each line at that place; components made in code are not asked, so
+    // a type still guards its hooks against the same faults.
+    virtual void CheckFields(std::vector<std::string>& /*problems*/) const {}
 
     // Runs the routine until its first wait, then resumes it each frame after Update as its waits end.
     // Routines stop when the object is deactivated or destroyed.

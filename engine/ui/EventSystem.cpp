@@ -56,15 +56,36 @@ bool EventSystem::IsOverUI(glm::vec2 screenPoint) const {
     return world_.Service<UiSystem>().Raycast(screenPoint).has_value();
 }
 
+int EventSystem::AddSceneHitTest(SceneHitTest test) {
+    const int key = nextSceneHitTest_++;
+    sceneHitTests_.emplace_back(key, std::move(test));
+    return key;
+}
+
+void EventSystem::RemoveSceneHitTest(int key) {
+    std::erase_if(sceneHitTests_, [key](const auto& entry) { return entry.first == key; });
+}
+
+GameObject* EventSystem::SceneHit(glm::vec2 screenPoint) const {
+    // A copy: a test may add or remove tests.
+    const auto tests = sceneHitTests_;
+    for (const auto& [key, test] : tests) {
+        if (GameObject* object = test(screenPoint)) return object;
+    }
+    return nullptr;
+}
+
 void EventSystem::Process() {
     const glm::vec2 position = input_.MousePosition();
     const std::optional<UiHit> hit = world_.Service<UiSystem>().Raycast(position);
     overUI_ = hit.has_value();
     overObject_.Reset(hit ? hit->object : nullptr);
 
-    GameObject* pressTarget =
-        hit && hit->interactable ? FindTarget(hit->object, [](const Component& c) { return HandlesPress(c); })
-                                 : nullptr;
+    const auto handlesPress = [](const Component& c) { return HandlesPress(c); };
+    GameObject* pressTarget = hit && hit->interactable ? FindTarget(hit->object, handlesPress) : nullptr;
+    if (!hit && !sceneHitTests_.empty() && (input_.GetMouseButtonDown() || input_.GetMouseButtonUp())) {
+        pressTarget = FindTarget(SceneHit(position), handlesPress);
+    }
 
     PointerEventData data;
     data.position = position;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -34,10 +36,21 @@ public:
     // The same question for any screen point, now.
     bool IsOverUI(glm::vec2 screenPoint) const;
 
+    // Scene objects take presses where no interface element catches the pointer, through hit tests that
+    // components add (PhysicsRaycaster on a camera): the object a test returns is the hit, and its target is
+    // found and served by the delivery rules of PointerHandlers.h (down, up, click; moves stay with the
+    // interface). The tests run only in frames of a press or a release, in the order they were added, the
+    // first object found counting. A scene hit never counts as being over the interface.
+    using SceneHitTest = std::function<GameObject*(glm::vec2 screenPoint)>;
+    int AddSceneHitTest(SceneHitTest test);
+    void RemoveSceneHitTest(int key);
+
     // The frame's dispatch; the Input phase calls it.
     void Process();
 
 private:
+    GameObject* SceneHit(glm::vec2 screenPoint) const;
+
     World& world_;
     Input& input_;
     int phaseKey_ = 0;
@@ -45,6 +58,8 @@ private:
     Ref<GameObject> overObject_;
     Ref<GameObject> pressObject_;
     glm::vec2 pressPosition_{0.0f};
+    std::vector<std::pair<int, SceneHitTest>> sceneHitTests_;
+    int nextSceneHitTest_ = 1;
 };
 
 }  // namespace engine

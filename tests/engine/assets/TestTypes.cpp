@@ -30,6 +30,10 @@ void Probe::DeclareFields(engine::FieldList<Probe>& f) {
 
 void Marker::DeclareFields(engine::FieldList<Marker>& f) { f("tag", &Marker::tag); }
 
+void Marker::CheckFields(std::vector<std::string>& problems) const {
+    if (tag < 0) problems.push_back("tag must not be negative, found " + std::to_string(tag));
+}
+
 void Settings::DeclareFields(engine::FieldList<Settings>& f) {
     f("level", &Settings::level)("volume", &Settings::volume)("next", &Settings::next)("prefab", &Settings::prefab)(
         "marker", &Settings::marker);

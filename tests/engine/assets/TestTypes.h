@@ -45,6 +45,8 @@ class Marker : public engine::Component {
     ENGINE_TYPE(Marker, engine::Component)
 public:
     int tag = 0;
+    // A negative tag is what the fields alone show wrong.
+    void CheckFields(std::vector<std::string>& problems) const override;
     static void DeclareFields(engine::FieldList<Marker>& f);
 };
 
