@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "support/Thrown.h"
 
 namespace game::test {
 
@@ -28,20 +28,7 @@ engine::GameObject& PropScene::Box(std::string_view name, const glm::vec3& at, c
 }
 
 engine::Rigidbody& PropScene::Throw(const glm::vec3& from, const glm::vec3& velocity, int layer) {
-    engine::Rigidbody* body = nullptr;
-    {
-        engine::World::ConstructionScope scope(world_);
-        engine::GameObject& go = world_.CreateGameObject("Thrown");
-        go.SetLayer(layer);
-        go.transform().SetPosition(from);
-        body = &go.AddComponent<engine::Rigidbody>();
-        body->mass = 0.2f;
-        body->useGravity = false;
-        body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
-        go.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
-    }
-    body->SetVelocity(velocity);
-    return *body;
+    return ThrowSphere(world_, from, velocity, layer);
 }
 
 void PropScene::Frames(int count) {

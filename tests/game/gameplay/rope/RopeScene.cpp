@@ -7,13 +7,13 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/rope/RopePhysics.h"
 #include "game/base/Constants.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageDamageSetter.h"
 #include "game/gameplay/Rope.h"
 #include "game/meta/CustomizationManager.h"
+#include "support/Thrown.h"
 
 namespace game::test {
 
@@ -119,20 +119,7 @@ Hanging HangHostage(engine::World& world, engine::Transform* parent, const RopeT
 }
 
 engine::Rigidbody& Throw(engine::World& world, const glm::vec3& from, const glm::vec3& velocity, int layer) {
-    engine::Rigidbody* body = nullptr;
-    {
-        engine::World::ConstructionScope scope(world);
-        engine::GameObject& go = world.CreateGameObject("Thrown");
-        go.SetLayer(layer);
-        go.transform().SetPosition(from);
-        body = &go.AddComponent<engine::Rigidbody>();
-        body->mass = 0.2f;
-        body->useGravity = false;
-        body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousSpeculative;
-        go.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
-    }
-    body->SetVelocity(velocity);
-    return *body;
+    return ThrowSphere(world, from, velocity, layer);
 }
 
 engine::Rigidbody& ThrowAtLink(engine::World& world, const Rope& rope, size_t index, int layer,
