@@ -49,12 +49,13 @@ def linked_tree(source, folder, replaced):
         else: os.symlink(os.path.join(source, name), os.path.join(folder, name))
 
 
-def edited(path, component, fields):
-    """The JSON text of an asset with `fields` set on every component of type `component`."""
+def edited(path, changes):
+    """The JSON text of an asset with, for each component type of `changes`, its fields set on every component
+    of that type."""
     with open(os.path.join(ROOT, "assets", path)) as f: doc = json.load(f)
     def walk(node):
         if isinstance(node, dict):
-            if node.get("type") == component: node.setdefault("fields", {}).update(fields)
+            if node.get("type") in changes: node.setdefault("fields", {}).update(changes[node["type"]])
             for v in node.values(): walk(v)
         elif isinstance(node, list):
             for v in node: walk(v)
@@ -69,9 +70,8 @@ def theme_assets(out, theme, rope):
     folder = os.path.join(out, "work", "assets-t%d-r%d" % (theme, rope))
     if os.path.isdir(folder): shutil.rmtree(folder)
     linked_tree(os.path.join(ROOT, "assets"), folder, {
-        "scenes/game.json": edited("scenes/game.json", "ColorManager", {"forceColorSet": True, "setNumber": theme}),
-        "templates/ui/skin-catalogue.json": edited("templates/ui/skin-catalogue.json", "CustomizationManager",
-                                                   {"ropeType": SKINS["Rope"][rope]})})
+        "scenes/game.json": edited("scenes/game.json", {"ColorManager": {"forceColorSet": True, "setNumber": theme},
+                                                        "CustomizationManager": {"ropeType": SKINS["Rope"][rope]}})})
     return folder
 
 
@@ -128,6 +128,7 @@ def main():
     p.add_argument("--only", choices=["skins", "levels"])
     p.add_argument("--categories", default=",".join(SKINS))
     p.add_argument("--themes", help="theme indices to show, comma-separated (default: all)")
+    p.add_argument("--levels", default=",".join(LEVELS), help="levels the level sheets show, comma-separated")
     p.add_argument("--jobs", type=int, default=6)
     a = p.parse_args()
     game = os.path.abspath(os.path.join(a.build, "app", "ropeshot"))
@@ -150,7 +151,7 @@ def main():
                     jobs.append((base + ".png", 1.4, LEVEL, None, keys, where))
                     if cat == "Ammunition": jobs.append((base + "-flight.png", 1.62, LEVEL, SCRIPT, keys, where))
     if a.only != "skins":
-        for level in LEVELS:
+        for level in a.levels.split(","):
             for t in shown:
                 jobs.append((os.path.join(out, "work", "%s-t%d.png" % (level, t)), 1.4, "assets/levels/%s.json" % level,
                              None, {}, folder(t)))
@@ -190,7 +191,7 @@ def main():
                 sheet(cells, len(shown), os.path.join(out, "%s%s.png" % (cat.lower(), suffix)),
                       "%s%s: a row per skin, a column per theme" % (cat, suffix))
     if a.only != "skins":
-        for level in LEVELS:
+        for level in a.levels.split(","):
             cells = []
             for t in shown:
                 src = os.path.join(work, "%s-t%d.png" % (level, t))

@@ -11,6 +11,9 @@ namespace {
 // The level with the most bodies and rope links, as the counters of BM_LevelBuild show; change it here
 // when a heavier level comes.
 constexpr int kHeaviestLevel = 12;
+// The heaviest of the levels built around a moving part (mover, rebounder, rotator, teleport): 14, 15, 17
+// and 18 tie on bodies and links, 18 has the most objects.
+constexpr int kHeaviestMovingLevel = 18;
 
 // Seconds of game time after the first drag's release that the shot case measures: the flight, the cuts
 // and the fall.
@@ -21,6 +24,9 @@ enum class Phase {
     Swing,
     // The first drag of the level's winning script: aiming, then the projectile's flight and what it cuts.
     Shot,
+    // The level from 2 s to 4 s without input: the help-me bubbles over the hostages follow their points
+    // and the level's movers and rotators run.
+    Lively,
 };
 
 struct Window {
@@ -36,6 +42,7 @@ const char* const kFallbackScript =
 // Empty when the script does not start with a drag.
 std::optional<Window> PhaseWindow(Phase phase, const std::filesystem::path& file) {
     if (phase == Phase::Swing) return Window{0.1, 1.0, std::nullopt};
+    if (phase == Phase::Lively) return Window{2.0, 4.0, std::nullopt};
     std::ifstream in(file);
     const auto script = nlohmann::json::parse(in, nullptr, false);
     if (script.is_discarded() || !script.contains("events") || script["events"].empty()) return std::nullopt;
@@ -97,7 +104,12 @@ void Heaviest(benchmark::internal::Benchmark* b) {
     b->ArgName("level")->Arg(kHeaviestLevel)->Unit(benchmark::kMicrosecond);
 }
 
+void HeaviestAndHeaviestMoving(benchmark::internal::Benchmark* b) {
+    b->ArgName("level")->Arg(kHeaviestLevel)->Arg(kHeaviestMovingLevel)->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_LevelFrame, swing, Phase::Swing)->Apply(Heaviest);
 BENCHMARK_CAPTURE(BM_LevelFrame, shot, Phase::Shot)->Apply(Heaviest);
+BENCHMARK_CAPTURE(BM_LevelFrame, lively, Phase::Lively)->Apply(HeaviestAndHeaviestMoving);

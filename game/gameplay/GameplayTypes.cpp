@@ -4,6 +4,8 @@
 #include "game/gameplay/Ammunition.h"
 #include "game/gameplay/Arrow.h"
 #include "game/gameplay/Bomb.h"
+#include "game/gameplay/Bubble.h"
+#include "game/gameplay/BubblePoint.h"
 #include "game/gameplay/BubblesManager.h"
 #include "game/gameplay/CameraPunch.h"
 #include "game/gameplay/GunManager.h"
@@ -17,6 +19,7 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/Rope.h"
 #include "game/gameplay/RopeDecoration.h"
+#include "game/gameplay/SavedHostage.h"
 #include "game/gameplay/SavedHostagesManager.h"
 #include "game/gameplay/Shuriken.h"
 #include "game/gameplay/TrajectoryRenderer.h"
@@ -28,6 +31,8 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<Ammunition>();
     TypeRegistry::Register<Arrow>();
     TypeRegistry::Register<Bomb>();
+    TypeRegistry::Register<Bubble>();
+    TypeRegistry::Register<BubblePoint>();
     TypeRegistry::Register<BubblesManager>();
     TypeRegistry::Register<CameraPunch>();
     TypeRegistry::Register<GunManager>();
@@ -41,6 +46,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<Player>();
     TypeRegistry::Register<Rope>();
     TypeRegistry::Register<RopeDecoration>();
+    TypeRegistry::Register<SavedHostage>();
     TypeRegistry::Register<SavedHostagesManager>();
     TypeRegistry::Register<Shuriken>();
     TypeRegistry::Register<TrajectoryRenderer>();

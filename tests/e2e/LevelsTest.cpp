@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,6 +28,9 @@
 #include "game/props/ColorManager.h"
 #include "game/meta/CustomRopeItem.h"
 #include "game/meta/CustomizationManager.h"
+#include "game/props/MoverBase.h"
+#include "game/props/Rotator.h"
+#include "game/props/Teleport.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/QuickReleaseHint.h"
@@ -276,6 +280,48 @@ TEST_F(LevelsTest, ACollectedKeyFliesToItsIndicator) {
     RunUntil(runner_->Clock() + static_cast<double>(game::Key::kFlightSeconds));
     EXPECT_EQ(runner_->World().Find("FlyingKey"), nullptr);
 }
+
+// The levels built around a moving part (a sliding mount, a rebounder, a windmill, a teleport, a ferry over
+// a pit with the clean-up zone under it, a sliding log): each is won through it. The level's committed
+// script, played with every mover, rebounder, rotator and teleport of the level switched off before they
+// start, does not win.
+class MovingPartLevelTest : public LevelsTest, public testing::WithParamInterface<int> {};
+
+TEST_P(MovingPartLevelTest, ItsScriptFailsWithTheMovingPartStopped) {
+    const int level = GetParam();
+    const auto script = ReadJson(ScriptFile(level));
+    Start(script, level);
+    // Until the game scene has built the level; its parts stop before their first trip.
+    const auto built = [] {
+        const game::LevelManager* levels = game::LevelManager::Instance();
+        return levels ? levels->CurrentLevelContainer() : nullptr;
+    };
+    while (runner_->ExitCode() == 0 && !built() && runner_->Clock() < 1.0) runner_->Frame(kFrame);
+    const game::Level* live = built();
+    ASSERT_NE(live, nullptr);
+    int stopped = 0;
+    for (game::MoverBase* mover : live->gameObject().GetComponentsInChildren<game::MoverBase>()) {
+        mover->SetEnabled(false);
+        ++stopped;
+    }
+    for (game::Teleport* teleport : live->gameObject().GetComponentsInChildren<game::Teleport>()) {
+        teleport->SetEnabled(false);
+        ++stopped;
+    }
+    // Rotators that turn something solid; the portals' swirls are looks.
+    for (game::Rotator* rotator : live->gameObject().GetComponentsInChildren<game::Rotator>()) {
+        if (!rotator->GetComponent<engine::Rigidbody>()) continue;
+        rotator->SetEnabled(false);
+        ++stopped;
+    }
+    ASSERT_GT(stopped, 0) << LevelName(level) << " has no moving part";
+    EXPECT_FALSE(RunUntilState(game::GameState::Complete, script["events"].back()["t"].get<double>() + 8.0))
+        << LevelName(level) << " is won by its script without its moving part";
+    Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MovingPartLevelTest, testing::Values(13, 14, 15, 16, 17, 18),
+                         [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
 
 TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {
     std::set<std::string> levels, scripts;

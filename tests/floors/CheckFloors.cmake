@@ -16,6 +16,7 @@ set(EXCEPTIONS
     "gameplay game/meta/CustomizationManager.h"
     "gameplay game/app/VibroSettings.h"
     "gameplay game/props/ColorManager.h"
+    "gameplay game/ui/CanvasGroupBased.h"
     "props game/meta/CustomizationManager.h"
     "ui game/props/ColorManager.h"
     "ui game/gameplay/Ammunition.h"

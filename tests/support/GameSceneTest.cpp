@@ -4,20 +4,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads_analytics/MyAnalyticsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "game/gameplay/Bubble.h"
+#include "game/gameplay/BubblePoint.h"
 #include "game/gameplay/BubblesManager.h"
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageManager.h"
 #include "game/gameplay/InputHandler.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/SavedHostage.h"
 #include "game/gameplay/SavedHostagesManager.h"
 #include "game/meta/ChestScreen.h"
 #include "game/meta/Key.h"
@@ -83,7 +90,11 @@ Level& GameSceneTest::MakeTemplate(const std::string& name) {
     world_->CreateTemplateObject("Player", &root.transform()).AddComponent<Player>();
     for (int i = 0; i < setup_.hostages; ++i) {
         engine::GameObject& body = world_->CreateTemplateObject("Hostage" + std::to_string(i), &root.transform());
+        body.transform().SetLocalPosition({static_cast<float>(2 * i - 2), 2, 0});
         body.AddComponent<Hostage>().hostageParent = &body;
+        engine::GameObject& point = world_->CreateTemplateObject("BubblePoint", &body.transform());
+        point.transform().SetLocalPosition({0, 0.8f, 0});
+        point.AddComponent<BubblePoint>();
     }
     if (setup_.keys) world_->CreateTemplateObject("Key", &root.transform()).AddComponent<Key>();
     return level;
@@ -138,6 +149,7 @@ void GameSceneTest::BuildScene() {
     engine::GameObject& effects = w.CreateGameObject("Effects", &managers.transform());
     auto& bubbles = effects.AddComponent<BubblesManager>();
     auto& saved = effects.AddComponent<SavedHostagesManager>();
+    WireBubbles(bubbles, saved, hostageManager);
     input_ = &input;
 
     levelParent_ = &w.CreateGameObject("Levels");
@@ -162,6 +174,54 @@ void GameSceneTest::BuildScene() {
     gameManager.fireworksHidePosition->transform().SetPosition({0, -30, 0});
     gameManager.fireworksShowPosition = &w.CreateGameObject("FireworksShown");
     gameManager.fireworksShowPosition->transform().SetPosition({0, 4, 0});
+}
+
+// As the scene file sets them up: a camera, bubble templates under a canvas container, a saved figure with
+// its bubble point and three create spots.
+void GameSceneTest::WireBubbles(BubblesManager& bubbles, SavedHostagesManager& saved, HostageManager& tally) {
+    engine::World& w = *world_;
+    engine::GameObject& eye = w.CreateGameObject("Camera");
+    eye.transform().SetPosition({0, 0, -17});
+    bubbles.camera = &eye.AddComponent<engine::Camera>();
+    bubbles.offset = {0, 0.2f, 0};
+    engine::GameObject& canvas = w.CreateGameObject("BubbleCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& container = w.CreateGameObject("Bubbles", &canvas.transform());
+    auto& area = container.AddComponent<engine::RectTransform>();
+    area.SetAnchors({0, 0}, {1, 1});
+    area.SetSizeDelta({0, 0});
+    bubbles.bubblesContainer = &container;
+    const auto bubbleTemplate = [&w](const char* name) {
+        engine::GameObject& root = w.CreateTemplateObject(name);
+        root.AddComponent<engine::RectTransform>();
+        auto& group = root.AddComponent<engine::CanvasGroup>();
+        group.SetAlpha(0.0f);
+        auto& bubble = root.AddComponent<Bubble>();
+        bubble.canvasGroup = &group;
+        return &bubble;
+    };
+    bubbles.helpMeBubblePrefab = bubbleTemplate("HelpMeBubble");
+    bubbles.savedBubblePrefab = bubbleTemplate("SavedBubble");
+    bubbles.savedHostagesManager = &saved;
+
+    engine::GameObject& figure = w.CreateTemplateObject("SavedFigure");
+    auto& savedHostage = figure.AddComponent<SavedHostage>();
+    for (int type = 0; type < 7; ++type) {
+        CustomHostageSetup setup;
+        setup.HostageType = static_cast<Enums::Customization::HostageType>(type);
+        savedHostage.customHostageSetups.push_back(setup);
+    }
+    engine::GameObject& point = w.CreateTemplateObject("BubblePoint", &figure.transform());
+    point.transform().SetLocalPosition({0, 1.8f, 0});
+    savedHostage.point = &point.AddComponent<BubblePoint>();
+    saved.savedHostagePrefab = &savedHostage;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& spot = w.CreateGameObject("CreatePoint" + std::to_string(i));
+        spot.transform().SetPosition({kCreatePointX[i], kCreatePointY, -1.7f});
+        saved.createPoints.emplace_back(&spot);
+    }
+    saved.liftingHeight = kLiftingHeight;
+    saved.hostageManager = &tally;
 }
 
 void GameSceneTest::Frames(int count) {

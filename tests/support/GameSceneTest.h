@@ -16,12 +16,14 @@
 #include "support/ScratchRun.h"
 
 namespace game {
+class BubblesManager;
 class Button;
 class GameManager;
 class HostageManager;
 class InputHandler;
 class Level;
 class LevelManager;
+class SavedHostagesManager;
 class SceneUI;
 }  // namespace game
 
@@ -49,6 +51,10 @@ struct SceneSetup {
 class GameSceneTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.02f;
+    // The saved figures' create spots and the height they rise to.
+    static constexpr float kCreatePointX[3] = {-2.0f, 0.0f, 2.0f};
+    static constexpr float kCreatePointY = -11.0f;
+    static constexpr float kLiftingHeight = -8.8f;
 
     using Setup = SceneSetup;
 
@@ -104,6 +110,7 @@ protected:
 private:
     Level& MakeTemplate(const std::string& name);
     void BuildScene();
+    void WireBubbles(BubblesManager& bubbles, SavedHostagesManager& saved, HostageManager& tally);
 };
 
 }  // namespace game::test

@@ -134,12 +134,73 @@ class L:
     def check_clear(self):
         """Nothing stands above the play area's top, where the interface is (Level.playArea)."""
         for e in self.items:
-            kind = e["template"].split("/")[-1][:-5]
+            # A carrier (no template) is checked at the top of its trip.
+            kind = e["template"].split("/")[-1][:-5] if "template" in e else e["name"]
             x, y = e["position"][0], e["position"][1]
+            for c in e.get("components", []):
+                if c["type"] in ("Mover", "MoverRebound") and c["fields"].get("axis") == "Y":
+                    y += max(0.0, c["fields"]["offset"])
             top = y + (e.get("scale", [1, 1])[1] / 2 if kind == "wall" else TOPS.get(kind, 0.0))
             if top > PLAY_TOP:
                 raise SystemExit("%s: %s at (%.2f, %.2f) reaches %.2f, above the play area's top %.2f"
                                  % (self.name, e.get("name", kind), x, y, top, PLAY_TOP))
+    # ---------- the living props (templates from tools/assetgen/living_levels.py) ----------
+    def rail(self, x0, x1, y, z=Z, vertical=False):
+        """The track a slider or sliding mount runs along, from x0 to x1 at height y (drawn only); vertical, from
+        y = x0 to x1 at x = y."""
+        length = x1 - x0
+        e = {"template": "templates/props/rail.json", "position": r([y, x0, z] if vertical else [x0, y, z]),
+             "children": {"Bar": {"position": r([length / 2, 0, 0.12]), "scale": r([length, 0.06, 0.06])},
+                          "StopB": {"position": r([length, 0, 0.12])}}}
+        if vertical: e["rotation"] = [0, 0, 90]
+        return self.add(e)
+    def carrier(self, name, x, y, mover, children):
+        """A plain object at (x, y) that moves what it carries: mover is (component type, fields)."""
+        kind, fields = mover
+        return self.add({"name": name, "position": r([x, y, Z]),
+                         "components": [{"type": kind, "fields": fields}], "children": children})
+    def sliding_mount(self, x, y, offset, time, start, pause):
+        """A mount that slides along x from (x, y) by `offset`, on a rail; returns it as mount() does."""
+        i = self.uid("mount")
+        self.rail(min(x, x + offset) - 0.3, max(x, x + offset) + 0.3, y + 0.12, Z + 0.2)
+        self.carrier("SlidingMount", x, y, ("Mover", {"axis": "X", "offset": offset, "executionTime": time,
+                                                       "startDuration": start, "duration": pause}),
+                     [{"template": "templates/level/mount.json", "id": i, "name": "Mount"}])
+        return i, (x, y - 0.1)
+    def slider(self, x, y, w, h, axis, offset, time, start, pause, name="Slider"):
+        e = {"template": "templates/props/slider.json", "name": name, "position": r([x, y, Z]), "scale": r([w, h, 1]),
+             "fields": {"Mover": {"axis": axis, "offset": offset, "executionTime": time, "startDuration": start,
+                                  "duration": pause}}}
+        return self.add(e)
+    def rebounder(self, x, y, offset, time, start, pause, axis="Y"):
+        return self.add({"template": "templates/props/rebounder.json", "position": r([x, y, Z]),
+                         "fields": {"MoverRebound": {"axis": axis, "offset": offset, "executionTime": time,
+                                                     "startDuration": start, "duration": pause}}})
+    def rotator(self, x, y, speed, angle=0, arms=2):
+        e = {"template": "templates/props/rotator.json", "position": r([x, y, Z]),
+             "children": {"Rotor": {"fields": {"Rotator": {"speed": speed}}}}}
+        if angle: e["children"]["Rotor"]["rotation"] = [0, 0, angle]
+        if arms == 1: e["children"]["Rotor/Arm1"] = {"active": False}
+        return self.add(e)
+    def teleport(self, entrance, exit_, dashes=7):
+        """A portal pair: what enters at `entrance` comes out at `exit_`; dashes between them show the link."""
+        self.add({"template": "templates/props/teleport.json", "position": r([0, 0, Z]),
+                  "children": {"Entrance": {"position": r([entrance[0], entrance[1], 0])},
+                               "Exit": {"position": r([exit_[0], exit_[1], 0])}}})
+        dx, dy = exit_[0] - entrance[0], exit_[1] - entrance[1]
+        length = math.hypot(dx, dy)
+        angle = math.degrees(math.atan2(dy, dx))
+        # From rim to rim, behind the plane of throws so nothing meets them.
+        inner = [0.6 / length + (1 - 1.2 / length) * (k + 0.5) / dashes for k in range(dashes)]
+        self.add({"name": "TeleportLink", "position": r([0, 0, Z + 0.15]), "children": [
+            {"name": "Dash", "position": r([entrance[0] + dx * f, entrance[1] + dy * f, 0]), "rotation": [0, 0, round(angle, 2)],
+             "scale": r([min(0.35, 0.55 * length / dashes), 0.07, 0.02]),
+             "components": [{"type": "MeshFilter", "fields": {"mesh": "Box"}},
+                            {"type": "MeshRenderer", "fields": {"material": {"asset": "data/materials/props/portal-link.json"}}}]}
+            for f in inner]})
+    def destroyer(self, x, y, w, h):
+        """The clean-up zone: what falls into it is removed, hostages aside."""
+        return self.add({"template": "templates/props/destroyer.json", "position": r([x, y, Z]), "scale": r([w, h, 4])})
     def write(self, path):
         self.check_clear()
         lines = ['{"root": {"name": "%s",' % self.name, ' "components": [{"type": "Level"}],', ' "children": [']
@@ -287,6 +348,72 @@ def level12():
     l.key(-0.2, 5.3)
     return l
 
+def level13():
+    # The mount slides along its rail: the hostage rides from above the spikes to above the landing and back.
+    # Cut it loose over the landing.
+    l = new_level(13, (-4.2, FLOOR))
+    m = l.sliding_mount(-1.0, 5.2, 4.8, 2.4, 0.4, 1.0)
+    l.rope(m, l.hostage(-1.0, 2.5))
+    l.landings(3.8, hazards=((-1.0, 1.5), (1.6, 0.9)))
+    return l
+
+def level14():
+    # A bumper rises in front of the rope and drops away again, turning back on the stop below: throw through
+    # the gap it leaves.
+    l = new_level(14, (-4.2, FLOOR))
+    l.hang(2.6, 2.4, (2.6, 5.2))
+    l.wall(0.6, -3.9, 1.2, 0.5, "Stop")
+    l.rail(-3.6, 2.4, 0.6, Z + 0.4, vertical=True)
+    l.rebounder(0.6, 1.0, -10.0, 5.0, 0.5, 0.6)
+    l.landings(2.6, hazards=((0.2, 1.4), (4.6, 0.5)))
+    return l
+
+def level15():
+    # A windmill turns in the line of fire: its bar sweeps past the rope's knot.
+    l = new_level(15, (-4.2, FLOOR))
+    l.hang(2.8, 2.0, (2.8, 4.8))
+    l.rotator(0.3, 1.0, 1.5, arms=1)
+    l.landings(2.8, hazards=((0.0, 1.8), (4.8, 0.4)))
+    return l
+
+def level16():
+    # A wall up to the top of the play area hides the hostage: throw through the portal on this side, come out beyond the wall
+    # and cut the rope on the way.
+    l = new_level(16, (-4.2, FLOOR))
+    top = PLAY_TOP - 0.1
+    l.wall(0.6, (FLOOR + top) / 2, 0.6, top - FLOOR, "Barrier")
+    l.hang(3.6, 1.9, (3.6, 4.7))
+    l.teleport((-1.6, 0.2), (1.8, 2.4))
+    l.landings(3.6, hazards=((2.0, 0.5),))
+    return l
+
+def level17():
+    # A pit in the floor, bottomless but for the clean-up zone under the scene; a ferry crosses it and waits
+    # under the hostage on the far side. Let the hostage go so that it lands on the ferry.
+    l = L("Level17")
+    l.wall(-13.0, FLOOR - 5.0, 24.0, 10.0, "Floor")
+    l.wall(15.5, FLOOR - 5.0, 21.0, 10.0, "Floor")
+    l.player(-4.2, FLOOR)
+    l.hang(3.8, 2.3, (3.8, 5.1))
+    l.rail(-0.8, 4.8, FLOOR - 0.45, Z + 0.4)
+    l.carrier("Ferry", 0.2, FLOOR - 0.1, ("Mover", {"axis": "X", "offset": 3.6, "executionTime": 1.5,
+                                                    "startDuration": 0.5, "duration": 1.2}), [
+        {"template": "templates/props/platform.json", "position": [0, -0.2, 0], "scale": [2.0, 0.4, 1.2]},
+        {"template": "templates/gameplay/safe-zone.json", "name": "SafeZone"}])
+    l.destroyer(2.0, -13.5, 30.0, 2.0)
+    return l
+
+def level18():
+    # A log slides up and down between the thrower and the rope: throw while it is up.
+    l = new_level(18, (-4.2, FLOOR))
+    l.hang(3.0, 1.8, (3.0, 4.6))
+    l.rail(0.2, 4.4, 0.9, Z + 0.4, vertical=True)
+    l.carrier("LogLift", 0.9, 0.2, ("Mover", {"axis": "Y", "offset": 4.2, "executionTime": 1.6,
+                                              "startDuration": 0.5, "duration": 0.6}),
+              [{"template": "templates/props/log.json", "name": "Log"}])
+    l.landings(3.0, hazards=((0.6, 1.5),))
+    return l
+
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
@@ -300,7 +427,8 @@ def stranded():
 TEST_LEVELS = {"stranded": stranded}
 
 LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, level05, level06, level07, level08,
-                                           level09, level10, level11, level12])}
+                                           level09, level10, level11, level12, level13, level14, level15, level16,
+                                           level17, level18])}
 if __name__ == "__main__":
     which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
     for n in which:

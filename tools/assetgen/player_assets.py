@@ -262,8 +262,8 @@ HOSTAGE_SKINS = [  # type, shirt colour, items
  ("Clown", "#F15BB5", ["nose", "hairL", "hairR", "ruff", "buttonTop", "buttonBottom"]),
  ("FootballPlayer", "#C1121F", ["stripes", "number", "shorts", "sockL", "sockR", "bootL", "bootR"]),
 ]
-def build_hostage():
-    head = [hpart("HeadMesh", "Sphere", [0,0,0], 0.38, "skin", id="headMesh"),
+def hostage_head():
+    return [hpart("HeadMesh", "Sphere", [0,0,0], 0.38, "skin", id="headMesh"),
             # Wide eyes and an open mouth: someone in trouble.
             hpart("EyeL", "Sphere", [-0.065,0.03,-0.17], 0.065, "black"),
             hpart("EyeR", "Sphere", [0.065,0.03,-0.17], 0.065, "black"),
@@ -287,33 +287,48 @@ def build_hostage():
             cloth("Nose", "Sphere", [0,-0.02,-0.2], 0.12, "red"),
             cloth("HairL", "Sphere", [-0.19,0.08,0.02], 0.2, "orange"),
             cloth("HairR", "Sphere", [0.19,0.08,0.02], 0.2, "orange")]
+def hostage_arm(side):
+    """The arm's mesh and its other parts, centred on the arm (the shoulder is 0.19 above)."""
+    return (hpart("ArmMesh", "Capsule", [0,0,0], [0.14,0.21,0.14], "body", id="arm%sMesh" % side),
+            [hpart("Hand", "Sphere", [0,-0.2,0], 0.13, "skin")] +
+            ([cloth("Briefcase", "Box", [0,-0.33,0], [0.28,0.2,0.08], "leather")] if side == "R" else []))
+def hostage_leg(side):
+    return (hpart("LegMesh", "Capsule", [0,0,0], [0.17,0.24,0.17], "trousers", id="leg%sMesh" % side),
+            [hpart("Shoe", "Box", [0,-0.23,-0.03], [0.18,0.08,0.22], "shoe"),
+             cloth("Boot" + side, "Box", [0,-0.22,-0.03], [0.2,0.11,0.25], "yellow"),
+             cloth("Sock" + side, "Cylinder", [0,-0.1,0], [0.185,0.07,0.185], "white"),
+             cloth("Shin" + side, "Capsule", [0,-0.08,0], [0.19,0.14,0.19], "white"),
+             cloth("Cuff" + side, "Cylinder", [0,-0.17,0], [0.19,0.03,0.19], "lime")])
+def hostage_body_cloth():
+    return [cloth("Tie", "Box", [0,0.04,-0.14], [0.08,0.32,0.03], "red"),
+            cloth("StripeTop", "Box", [0,0.14,0], [0.4,0.055,0.27], "white"),
+            cloth("StripeMiddle", "Box", [0,0.0,0], [0.44,0.055,0.28], "white"),
+            cloth("StripeBottom", "Box", [0,-0.14,0], [0.4,0.055,0.27], "white"),
+            cloth("Belt", "Box", [0,-0.2,0], [0.4,0.06,0.26], "black"),
+            cloth("Ruff", "Cylinder", [0,0.27,0], [0.42,0.04,0.34], "white"),
+            cloth("ButtonTop", "Sphere", [0,0.08,-0.13], 0.08, "yellow"),
+            cloth("ButtonBottom", "Sphere", [0,-0.08,-0.13], 0.08, "yellow"),
+            cloth("Stripes", "Box", [0,0.2,0], [0.36,0.045,0.27], "white"),
+            cloth("Number", "Box", [0,-0.03,-0.132], [0.1,0.16,0.02], "white"),
+            cloth("Shorts", "Box", [0,-0.27,0], [0.44,0.14,0.28], "white")]
+def check_items(e):
+    """Every item switched off in the model is worn by some skin."""
+    ids = {i for _, _, items in HOSTAGE_SKINS for i in items}
+    if e.get("active") is False: assert e.get("id") in ids, "an item no skin wears: %s" % e["name"]
+    for k in e.get("children", []): check_items(k)
+# Where a hostage's speech bubble points: above its head.
+BUBBLE_POINT = {"name": "BubblePoint", "position": [0, 0.8, 0], "components": [{"type": "BubblePoint"}]}
+def build_hostage():
+    head = hostage_head()
     arm = lambda side, x: limb("Arm" + side, [x,0.02,0], 0.15, {"type": "CapsuleCollider", "fields": {"radius": 0.07, "height": 0.42}},
-        [0,0.19,0], 60, hpart("ArmMesh", "Capsule", [0,0,0], [0.14,0.21,0.14], "body", id="arm%sMesh" % side),
-        [hpart("Hand", "Sphere", [0,-0.2,0], 0.13, "skin")] +
-        ([cloth("Briefcase", "Box", [0,-0.33,0], [0.28,0.2,0.08], "leather")] if side == "R" else []))
+        [0,0.19,0], 60, *hostage_arm(side))
     leg = lambda side, x: limb("Leg" + side, [x,-0.52,0], 0.25, {"type": "CapsuleCollider", "fields": {"radius": 0.085, "height": 0.48}},
-        [0,0.22,0], 40, hpart("LegMesh", "Capsule", [0,0,0], [0.17,0.24,0.17], "trousers", id="leg%sMesh" % side),
-        [hpart("Shoe", "Box", [0,-0.23,-0.03], [0.18,0.08,0.22], "shoe"),
-         cloth("Boot" + side, "Box", [0,-0.22,-0.03], [0.2,0.11,0.25], "yellow"),
-         cloth("Sock" + side, "Cylinder", [0,-0.1,0], [0.185,0.07,0.185], "white"),
-         cloth("Shin" + side, "Capsule", [0,-0.08,0], [0.19,0.14,0.19], "white"),
-         cloth("Cuff" + side, "Cylinder", [0,-0.17,0], [0.19,0.03,0.19], "lime")])
+        [0,0.22,0], 40, *hostage_leg(side))
     hit = {"name": "HitEffect", "id": "hitEffect", "components": [{"type": "ParticleSystem", "fields": {
         "duration": 0.4, "looping": False, "playOnAwake": False, "bursts": [{"time": 0, "count": 30}], "shape": "Sphere",
         "radius": 0.05, "simulationSpace": "World", "stopAction": "Destroy", "fadeOut": True, "startLifetime": [0.4, 0.9],
         "startSpeed": [2.0, 4.5], "startSize": [0.06, 0.12], "renderMode": "Square",
         "palette": ["#E63946", "#FFB703", "#FFFFFF"], "gravity": 1.0, "drag": 0.5, "angularVelocity": [-360, 360]}}]}
-    body_cloth = [cloth("Tie", "Box", [0,0.04,-0.14], [0.08,0.32,0.03], "red"),
-                  cloth("StripeTop", "Box", [0,0.14,0], [0.4,0.055,0.27], "white"),
-                  cloth("StripeMiddle", "Box", [0,0.0,0], [0.44,0.055,0.28], "white"),
-                  cloth("StripeBottom", "Box", [0,-0.14,0], [0.4,0.055,0.27], "white"),
-                  cloth("Belt", "Box", [0,-0.2,0], [0.4,0.06,0.26], "black"),
-                  cloth("Ruff", "Cylinder", [0,0.27,0], [0.42,0.04,0.34], "white"),
-                  cloth("ButtonTop", "Sphere", [0,0.08,-0.13], 0.08, "yellow"),
-                  cloth("ButtonBottom", "Sphere", [0,-0.08,-0.13], 0.08, "yellow"),
-                  cloth("Stripes", "Box", [0,0.2,0], [0.36,0.045,0.27], "white"),
-                  cloth("Number", "Box", [0,-0.03,-0.132], [0.1,0.16,0.02], "white"),
-                  cloth("Shorts", "Box", [0,-0.27,0], [0.44,0.14,0.28], "white")]
     setups = [{"HostageType": t, "ClothItems": items, "DummyColor": c} for t, c, items in HOSTAGE_SKINS]
     body = {"name": "Body", "id": "body", "layer": 10, "components": [
         {"type": "Rigidbody", "fields": {"mass": 1.0, "angularDrag": 0.5, "constraints": "FreezePositionZ"}},
@@ -325,13 +340,42 @@ def build_hostage():
             "particleSystem": {"id": "hitEffect", "component": "ParticleSystem"}, "customHostageSetups": setups}}],
         "children": [hpart("BodyMesh", "Capsule", [0,0,0], [0.42,0.28,0.26], "body", id="bodyMesh"),
                      limb("Head", [0,0.47,0], 0.3, {"type": "SphereCollider", "fields": {"radius": 0.18}}, [0,-0.18,0], 25, head[0], head[1:]),
-                     arm("L", -0.29), arm("R", 0.29), leg("L", -0.11), leg("R", 0.11), hit] + body_cloth}
-    ids = {i for _, _, items in HOSTAGE_SKINS for i in items}
-    def check(e):
-        if e.get("active") is False: assert e.get("id") in ids, "an item no skin wears: %s" % e["name"]
-        for k in e.get("children", []): check(k)
-    check(body)
+                     arm("L", -0.29), arm("R", 0.29), leg("L", -0.11), leg("R", 0.11), hit, BUBBLE_POINT] + hostage_body_cloth()}
+    check_items(body)
     write("templates/gameplay/hostage.json", {"root": {"name": "Hostage", "id": "root", "children": [body]}})
+
+# ---------- the saved figure ----------
+# The hostage's own model without bodies or colliders, standing with both arms up on a stand in the colour
+# theme's Hostage colour; the root is at its feet. SavedHostage dresses it and waves the arms.
+write_materials("hostage", {"stand": "#B8432F", "stand-rim": "#FFFFFF"})
+def build_saved_hostage():
+    head = hostage_head()
+    def raised_arm(side, x):
+        mesh, extra = hostage_arm(side)
+        # The shoulder pivot, turned so that the arm points up and out; the arm hangs 0.2 below it.
+        return {"name": "Shoulder" + side, "id": "shoulder" + side, "position": [x, 0.19, 0],
+                "rotation": [0, 0, -150 if side == "L" else 150],
+                "children": [{"name": "Arm" + side, "position": [0, -0.2, 0], "children": [mesh] + extra}]}
+    def standing_leg(side, x):
+        mesh, extra = hostage_leg(side)
+        return {"name": "Leg" + side, "position": [x, -0.52, 0], "children": [mesh] + extra}
+    figure = {"name": "Figure", "position": [0, 0.95, 0], "children": [
+        hpart("BodyMesh", "Capsule", [0,0,0], [0.42,0.28,0.26], "body", id="bodyMesh"),
+        {"name": "Head", "position": [0, 0.47, 0], "children": head},
+        raised_arm("L", -0.21), raised_arm("R", 0.21), standing_leg("L", -0.11), standing_leg("R", 0.11)] + hostage_body_cloth()}
+    check_items(figure)
+    setups = [{"HostageType": t, "ClothItems": items, "DummyColor": c} for t, c, items in HOSTAGE_SKINS]
+    write("templates/gameplay/saved-hostage.json", {"root": {"name": "SavedHostage", "components": [
+        {"type": "SavedHostage", "fields": {"point": {"id": "bubblePoint", "component": "BubblePoint"},
+            "renderer": {"id": "bodyMesh", "component": "MeshRenderer"},
+            "bodyPartRenderers": [{"id": "armLMesh", "component": "MeshRenderer"}, {"id": "armRMesh", "component": "MeshRenderer"}],
+            "themeRenderers": [{"id": "stand", "component": "MeshRenderer"}],
+            "cheeringArms": ["shoulderL", "shoulderR"], "customHostageSetups": setups}}],
+        "children": [hpart("Stand", "Cylinder", [0, 0.06, 0], [0.95, 0.06, 0.95], "stand", id="stand"),
+                     hpart("StandRim", "Cylinder", [0, 0.06, 0], [1.02, 0.04, 1.02], "stand-rim"),
+                     figure,
+                     {"name": "BubblePoint", "id": "bubblePoint", "position": [0, 1.85, 0],
+                      "components": [{"type": "BubblePoint"}]}]}})
 
 # ---------- ropes ----------
 # The rope's links, joints and cut detection belong to the rope facility; each skin adds only a material
@@ -486,4 +530,4 @@ def build_trajectory():
         {"type": "TrajectoryRenderer", "fields": {"dotPrefab": {"template": "templates/player/trajectory-dot.json"},
          "dotMaterial": {"asset": "data/materials/gameplay/trajectory-dot.json"}, "dotsCount": 24}}]}})
 
-build_player(); build_hostage(); build_ropes(); build_zones(); build_animator(); build_props(); build_trajectory()
+build_player(); build_hostage(); build_saved_hostage(); build_ropes(); build_zones(); build_animator(); build_props(); build_trajectory()
