@@ -2,6 +2,11 @@
 //
 //   ropeshot_solve --level levels/level-03.json --out tests/e2e/levels/level-03.script.json
 //
+// With --table it measures each level given (its committed script in --scripts, named after the level, and
+// every single drag of the --angles/--lengths grid) and writes the difficulty table:
+//
+//   cd assets && ropeshot_solve --table ../docs/levels.md --scripts ../tests/e2e/levels --level levels/*.json
+//
 // With --sweep it plays every single drag of a grid over each level given instead and reports the throws
 // after which a freed hostage was neither saved nor lost within --settle seconds (soft-locks):
 //
@@ -25,6 +30,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "tools/LevelTable.h"
 #include "tools/LevelTrial.h"
 
 namespace {
@@ -241,6 +247,38 @@ int Sweep(Search& search, const std::vector<std::string>& levels, const std::vec
     return anyStuck ? 1 : 0;
 }
 
+// The difficulty table of `levels` written to `tableFile`; the first level that cannot be measured stops it
+// with a message naming the file and what went wrong (exit code 1), and leaves the table as it was.
+int Table(Search& search, const std::vector<std::string>& levels, const std::vector<double>& angles, double at,
+          const std::filesystem::path& scripts, const std::filesystem::path& tableFile, const std::string& gridText) {
+    std::vector<Shot> grid;
+    for (const double angle : angles) {
+        for (const double length : search.options.lengths) grid.push_back(MakeShot(search.options, at, angle, length));
+    }
+    std::vector<ropeshot::tools::LevelRow> rows;
+    for (const std::string& level : levels) {
+        search.setup.level = level;
+        const auto script = scripts / (std::filesystem::path(level).stem().string() + ".script.json");
+        try {
+            rows.push_back(ropeshot::tools::MeasureRow(search.setup, script, grid, search.options.workers));
+        } catch (const ropeshot::tools::LevelError& e) {
+            std::cerr << e.what() << std::endl;
+            return 1;
+        }
+        const auto& r = rows.back();
+        std::cout << level << ": " << r.gridWins << " of " << r.grid << " single drags win, script of "
+                  << r.scriptShots << " throw(s), " << r.size.links << " rope links, " << r.size.bodies << " bodies"
+                  << std::endl;
+    }
+    std::ofstream file(tableFile, std::ios::trunc);
+    file << ropeshot::tools::TableMarkdown(rows, gridText);
+    if (!file) {
+        std::cerr << tableFile.string() << ": cannot write the table\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +286,7 @@ int main(int argc, char** argv) {
     Search search;
     SearchOptions& o = search.options;
     std::vector<std::string> levels;
+    std::string table, scripts = "../tests/e2e/levels";
     std::string out, verify, from = "0,0", starts = "1", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
     std::string angles = "0:356:4";
     bool sweep = false, listAll = false;
@@ -265,7 +304,9 @@ int main(int argc, char** argv) {
     app.add_option("--angle-step", o.angleStep, "Degrees between launch directions of the coarse grid");
     app.add_option("--lengths", lengths, "Drag lengths of the coarse grid (at most 3 units count); a:b:step is a range");
     app.add_flag("--sweep", sweep, "Play every single drag of the grid (--angles, --lengths) and report soft-locks");
-    app.add_option("--angles", angles, "With --sweep: launch directions in degrees, a list or from:to:step");
+    app.add_option("--table", table, "Measure each level (script, single-drag grid, size) and write the table here");
+    app.add_option("--scripts", scripts, "With --table: folder of the winning scripts, <level name>.script.json");
+    app.add_option("--angles", angles, "With --sweep or --table: launch directions in degrees, a list or from:to:step");
     app.add_flag("--list", listAll, "With --sweep: print the verdict of every throw");
     app.add_option("--beam", o.beam, "Prefixes kept from one shot to the next");
     app.add_option("--seed", search.setup.seed, "Seed of every trial");
@@ -289,6 +330,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     search.setup.scratch = scratch;
+    if (!table.empty()) {
+        const std::string gridText = std::to_string(sweepAngles.size() * o.lengths.size()) +
+                                     " single drags (launch directions " + angles + " degrees, drag lengths " +
+                                     lengths + ", released at " + nlohmann::json(o.starts.front()).dump() + " s)";
+        const int code = Table(search, levels, sweepAngles, o.starts.front(), scripts, table, gridText);
+        std::filesystem::remove_all(scratch);
+        return code;
+    }
     if (sweep) {
         const int code = Sweep(search, levels, sweepAngles, o.starts.front(), listAll);
         std::filesystem::remove_all(scratch);
@@ -302,23 +351,11 @@ int main(int argc, char** argv) {
     search.setup.level = level;
 
     if (!verify.empty()) {
-        std::ifstream in(verify);
-        if (!in) {
-            std::cerr << verify << ": cannot read the script\n";
-            return 1;
-        }
         std::vector<Shot> shots;
         try {
-            const auto script = nlohmann::json::parse(in);
-            for (const auto& e : script.at("events")) {
-                const auto& d = e.at("drag");
-                shots.push_back({e.at("t").get<double>(),
-                                 {d.at("from")[0].get<float>(), d.at("from")[1].get<float>()},
-                                 {d.at("to")[0].get<float>(), d.at("to")[1].get<float>()},
-                                 d.at("hold").get<double>()});
-            }
-        } catch (const std::exception& e) {
-            std::cerr << verify << ": " << e.what() << "\n";
+            shots = ropeshot::tools::ReadScript(verify);
+        } catch (const ropeshot::tools::LevelError& e) {
+            std::cerr << e.what() << "\n";
             return 1;
         }
         const Outcome r = ropeshot::tools::RunTrial(search.setup, shots);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/LevelTrial.h"
+
+namespace ropeshot::tools {
+
+// A level that cannot be measured: the message starts with the file at fault and says what went wrong.
+struct LevelError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a level holds once it is built, before the first throw.
+struct LevelSize {
+    int ropes = 0;
+    int links = 0;   // rope links, each a body of its own
+    int bodies = 0;  // every rigid body of the level, the links included
+};
+
+// One line of the difficulty table.
+struct LevelRow {
+    std::string level;
+    int grid = 0;         // single drags played
+    int gridWins = 0;     // of them, those that won the level
+    int scriptShots = 0;  // throws of the committed winning script
+    double scriptSeconds = 0;
+    LevelSize size;
+
+    double WinShare() const { return grid > 0 ? static_cast<double>(gridWins) / grid : 0.0; }
+};
+
+// Reads an input script of drags; LevelError names the file.
+std::vector<Shot> ReadScript(const std::filesystem::path& file);
+
+// Builds the level headless and counts its ropes, links and bodies; LevelError when it cannot be built.
+LevelSize MeasureLevel(const TrialSetup& setup);
+
+// The whole row: the size, the committed script played (LevelError when it no longer wins) and every drag of
+// `grid` played as a single throw.
+LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const std::vector<Shot>& grid, int workers);
+
+// The table as markdown, one row per level in the order given; `gridText` says which drags the grid holds.
+std::string TableMarkdown(const std::vector<LevelRow>& rows, const std::string& gridText);
+
+}  // namespace ropeshot::tools
