@@ -9,4 +9,4 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j 4 --target ropeshot_solve
 cd assets
 ../build/release/tools/ropeshot_solve --table ../docs/levels.md --scripts ../tests/e2e/levels \
-    --settle 10 --angles 0:355:5 --lengths 1:3:0.5 "$@" --level $(ls levels/*.json)
+    --settle 10 --angles 0:350:10 --lengths 1:3:1 "$@" --level $(ls levels/*.json)
