@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Searches every shipped level for a win from scratch (no committed script used), each search bounded by the
-# solver's grid and --shots 3, and prints how long each level and the whole set took. Not part of the tests:
-# it plays thousands of trials. Extra arguments go to ropeshot_solve (--workers 4, say). Exit code 1 when
-# some level found no win.
+# Searches every shipped level for a win from scratch (no committed script used) and prints how long each level
+# and the whole set took. Each search is bounded by the solver's grid with --shots 3: a few thousand trials at
+# most. Not part of the tests: it plays thousands of trials. Extra arguments go to ropeshot_solve; 4 trial
+# processes unless --workers says otherwise. Exit code 1 when some level found no win.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release -j 4 --target ropeshot_solve
+cmake --build --preset release -j 3 --target ropeshot_solve
+workers=(--workers 4)
+for arg in "$@"; do
+    [[ "$arg" == --workers* ]] && workers=()
+done
 cd assets
 failed=0 start=$SECONDS
 for level in levels/*.json; do
     level_start=$SECONDS
-    if ! ../build/release/tools/ropeshot_solve --shots 3 "$@" --level "$level" >/dev/null; then
+    if result=$(../build/release/tools/ropeshot_solve --shots 3 "${workers[@]}" "$@" --level "$level" 2>&1); then
+        verdict=$(tail -n 1 <<<"$result")
+    else
         failed=1
+        verdict="NO WIN: $(tail -n 1 <<<"$result")"
     fi
-    echo "$level: $((SECONDS - level_start)) s"
+    echo "$level: $((SECONDS - level_start)) s: $verdict"
 done
 echo "all levels: $((SECONDS - start)) s"
 exit $failed

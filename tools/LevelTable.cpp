@@ -13,6 +13,8 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/gameplay/Rope.h"
+#include "game/meta/Key.h"
+#include "game/ui/TutorialViewer.h"
 
 namespace ropeshot::tools {
 namespace {
@@ -84,6 +86,9 @@ LevelSize MeasureLevel(const TrialSetup& setup) {
         size.links += static_cast<int>(rope->RopeCollisionHandlers().size());
     }
     size.bodies = static_cast<int>(level->gameObject().GetComponentsInChildren<engine::Rigidbody>().size());
+    // A key or a tutorial may be switched off by what the player has already done: count them all.
+    size.keys = static_cast<int>(level->gameObject().GetComponentsInChildren<game::Key>(true).size());
+    size.tutorial = !level->gameObject().GetComponentsInChildren<game::TutorialViewer>(true).empty();
     runner.Shutdown();
     return size;
 }
@@ -107,9 +112,12 @@ LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const
     for (const Shot& s : grid) throws.push_back({s});
     const auto outcomes = RunTrials(setup, throws, {}, workers);
     row.grid = static_cast<int>(outcomes.size());
-    for (const Outcome& o : outcomes) {
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const Outcome& o = outcomes[i];
         if (o.failed) throw LevelError(row.level + ": a single throw of the grid could not be played");
+        if (o.Stuck()) row.stuckThrows.push_back(grid[i]);
         if (o.won && !o.lost) ++row.gridWins;
+        if (o.lost) ++row.gridLosses;
     }
     return row;
 }
@@ -117,17 +125,24 @@ LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const
 std::string TableMarkdown(const std::vector<LevelRow>& rows, const std::string& gridText) {
     std::string text =
         "# Levels\n\n"
-        "Written by `scripts/levels-table.sh`; do not edit by hand. For each level: the share of " + gridText +
-        " that win it as the only throw, the throws of its committed winning script (`tests/e2e/levels/`) and the "
-        "game seconds that script plays, and what the level builds (ropes, rope links, rigid bodies with the links "
-        "included).\n\n"
-        "| Level | Single drags that win | Script throws | Script seconds | Ropes | Rope links | Bodies |\n"
-        "|---|---:|---:|---:|---:|---:|---:|\n";
+        "Written by `scripts/levels-table.sh`; do not edit by hand. One row per level in the game's order (`levels` "
+        "in `assets/scenes/game.json`). For each level: the shares of " + gridText +
+        " that win it and that lose a hostage as the only throw, the soft-locks among them (throws that free a "
+        "hostage and leave the level neither won nor lost at the end of the settle time; there must be none), the "
+        "throws of its committed winning script (`tests/e2e/levels/`) and the game seconds that script plays, and "
+        "what the level builds (ropes, rope links, rigid bodies with the links included). T marks a tutorial, K a "
+        "key.\n\n"
+        "| # | Level | | Single drags that win | that lose | Soft-locks | Script throws | Script seconds | Ropes | "
+        "Rope links | Bodies |\n"
+        "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    int position = 0;
     for (const LevelRow& r : rows) {
+        const std::string marks = std::string(r.size.tutorial ? "T" : "") + (r.size.keys > 0 ? "K" : "");
         char line[512];
-        std::snprintf(line, sizeof line, "| %s | %d of %d (%.1f %%) | %d | %.1f | %d | %d | %d |\n", r.level.c_str(),
-                      r.gridWins, r.grid, 100.0 * r.WinShare(), r.scriptShots, r.scriptSeconds, r.size.ropes,
-                      r.size.links, r.size.bodies);
+        std::snprintf(line, sizeof line, "| %d | %s | %s | %d (%.1f %%) | %d (%.1f %%) | %d | %d | %.1f | %d | %d | %d |\n",
+                      ++position, r.level.c_str(), marks.c_str(), r.gridWins, 100.0 * r.WinShare(), r.gridLosses,
+                      100.0 * r.LossShare(), static_cast<int>(r.stuckThrows.size()), r.scriptShots, r.scriptSeconds, r.size.ropes, r.size.links,
+                      r.size.bodies);
         text += line;
     }
     return text;

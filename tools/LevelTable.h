@@ -19,6 +19,8 @@ struct LevelSize {
     int ropes = 0;
     int links = 0;   // rope links, each a body of its own
     int bodies = 0;  // every rigid body of the level, the links included
+    int keys = 0;
+    bool tutorial = false;
 };
 
 // One line of the difficulty table.
@@ -26,11 +28,15 @@ struct LevelRow {
     std::string level;
     int grid = 0;         // single drags played
     int gridWins = 0;     // of them, those that won the level
+    int gridLosses = 0;   // those that lost a hostage
     int scriptShots = 0;  // throws of the committed winning script
     double scriptSeconds = 0;
     LevelSize size;
+    std::vector<Shot> stuckThrows;  // the soft-locks, to replay
 
-    double WinShare() const { return grid > 0 ? static_cast<double>(gridWins) / grid : 0.0; }
+    double WinShare() const { return Share(gridWins); }
+    double LossShare() const { return Share(gridLosses); }
+    double Share(int count) const { return grid > 0 ? static_cast<double>(count) / grid : 0.0; }
 };
 
 // Reads an input script of drags; LevelError names the file.
@@ -43,7 +49,8 @@ LevelSize MeasureLevel(const TrialSetup& setup);
 // `grid` played as a single throw.
 LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const std::vector<Shot>& grid, int workers);
 
-// The table as markdown, one row per level in the order given; `gridText` says which drags the grid holds.
+// The table as markdown, one row per level in the order given (the game's order, numbered from 1); `gridText`
+// says which drags the grid holds.
 std::string TableMarkdown(const std::vector<LevelRow>& rows, const std::string& gridText);
 
 }  // namespace ropeshot::tools

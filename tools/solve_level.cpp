@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -248,14 +249,17 @@ int Sweep(Search& search, const std::vector<std::string>& levels, const std::vec
 }
 
 // The difficulty table of `levels` written to `tableFile`; the first level that cannot be measured stops it
-// with a message naming the file and what went wrong (exit code 1), and leaves the table as it was.
+// with a message naming the file and what went wrong (exit code 1), and leaves the table as it was. A level
+// with soft-locks is written into the table, its soft-locking throws are printed, and the exit code is 1.
 int Table(Search& search, const std::vector<std::string>& levels, const std::vector<double>& angles, double at,
           const std::filesystem::path& scripts, const std::filesystem::path& tableFile, const std::string& gridText) {
+    const auto start = std::chrono::steady_clock::now();
     std::vector<Shot> grid;
     for (const double angle : angles) {
         for (const double length : search.options.lengths) grid.push_back(MakeShot(search.options, at, angle, length));
     }
     std::vector<ropeshot::tools::LevelRow> rows;
+    bool softLocks = false;
     for (const std::string& level : levels) {
         search.setup.level = level;
         const auto script = scripts / (std::filesystem::path(level).stem().string() + ".script.json");
@@ -266,9 +270,13 @@ int Table(Search& search, const std::vector<std::string>& levels, const std::vec
             return 1;
         }
         const auto& r = rows.back();
-        std::cout << level << ": " << r.gridWins << " of " << r.grid << " single drags win, script of "
-                  << r.scriptShots << " throw(s), " << r.size.links << " rope links, " << r.size.bodies << " bodies"
-                  << std::endl;
+        std::cout << level << ": " << r.gridWins << " of " << r.grid << " single drags win, " << r.gridLosses
+                  << " lose, " << r.stuckThrows.size() << " soft-lock(s), script of " << r.scriptShots << " throw(s), "
+                  << r.size.links << " rope links, " << r.size.bodies << " bodies" << std::endl;
+        for (const Shot& s : r.stuckThrows) {
+            std::cerr << level << ": soft-lock: " << ropeshot::tools::ScriptJson({s})["events"][0].dump() << std::endl;
+        }
+        softLocks = softLocks || !r.stuckThrows.empty();
     }
     std::ofstream file(tableFile, std::ios::trunc);
     file << ropeshot::tools::TableMarkdown(rows, gridText);
@@ -276,7 +284,11 @@ int Table(Search& search, const std::vector<std::string>& levels, const std::vec
         std::cerr << tableFile.string() << ": cannot write the table\n";
         return 1;
     }
-    return 0;
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << rows.size() << " levels, " << rows.size() * grid.size() << " single drags, in "
+              << static_cast<int>(std::lround(seconds)) << " s with " << search.options.workers << " worker(s)"
+              << std::endl;
+    return softLocks ? 1 : 0;
 }
 
 }  // namespace
@@ -333,7 +345,9 @@ int main(int argc, char** argv) {
     if (!table.empty()) {
         const std::string gridText = std::to_string(sweepAngles.size() * o.lengths.size()) +
                                      " single drags (launch directions " + angles + " degrees, drag lengths " +
-                                     lengths + ", released at " + nlohmann::json(o.starts.front()).dump() + " s)";
+                                     lengths + ", pressed at " + nlohmann::json(o.starts.front()).dump() + " s and held " +
+                                     nlohmann::json(o.hold).dump() + " s, settle " +
+                                     nlohmann::json(search.setup.settle).dump() + " s)";
         const int code = Table(search, levels, sweepAngles, o.starts.front(), scripts, table, gridText);
         std::filesystem::remove_all(scratch);
         return code;

@@ -22,12 +22,12 @@ std::string ErrorOf(F&& f) {
 }
 
 TEST(LevelTable, MarkdownHasOneRowPerLevelInOrder) {
-    LevelRow easy{"levels/level-01.json", 40, 30, 1, 2.5, {1, 12, 15}};
-    LevelRow hard{"levels/level-02.json", 40, 0, 3, 7.25, {3, 30, 41}};
+    LevelRow easy{"levels/level-01.json", 40, 30, 2, 1, 2.5, {1, 12, 15, 0, true}, {}};
+    LevelRow hard{"levels/level-02.json", 40, 0, 10, 3, 7.25, {3, 30, 41, 1, false}, {Shot{}, Shot{}}};
     const std::string text = TableMarkdown({easy, hard}, "40 single drags");
-    EXPECT_NE(text.find("share of 40 single drags"), std::string::npos) << text;
-    const auto first = text.find("| levels/level-01.json | 30 of 40 (75.0 %) | 1 | 2.5 | 1 | 12 | 15 |\n");
-    const auto second = text.find("| levels/level-02.json | 0 of 40 (0.0 %) | 3 | 7.2 | 3 | 30 | 41 |\n");
+    EXPECT_NE(text.find("shares of 40 single drags"), std::string::npos) << text;
+    const auto first = text.find("| 1 | levels/level-01.json | T | 30 (75.0 %) | 2 (5.0 %) | 0 | 1 | 2.5 | 1 | 12 | 15 |\n");
+    const auto second = text.find("| 2 | levels/level-02.json | K | 0 (0.0 %) | 10 (25.0 %) | 2 | 3 | 7.2 | 3 | 30 | 41 |\n");
     ASSERT_NE(first, std::string::npos) << text;
     ASSERT_NE(second, std::string::npos) << text;
     EXPECT_LT(first, second);
@@ -42,12 +42,15 @@ TEST(LevelTable, RowOfAShippedLevel) {
     const std::vector<Shot> grid{{1.0, {0, 0}, {0, -1.5f}, 0.5}, {1.0, {0, 0}, {1.5f, 0}, 0.5}};
     const LevelRow row = MeasureRow(setup, kScripts / "level-01.script.json", grid, 2);
     EXPECT_EQ(row.grid, 2);
-    EXPECT_LE(row.gridWins, 2);
+    EXPECT_LE(row.gridWins + row.gridLosses, 2);
+    EXPECT_TRUE(row.stuckThrows.empty());
     EXPECT_EQ(row.scriptShots, static_cast<int>(ReadScript(kScripts / "level-01.script.json").size()));
     EXPECT_GT(row.scriptSeconds, 0.0);
     EXPECT_GE(row.size.ropes, 1);
     EXPECT_GT(row.size.links, row.size.ropes);
     EXPECT_GE(row.size.bodies, row.size.links);
+    EXPECT_TRUE(row.size.tutorial);
+    EXPECT_EQ(row.size.keys, 0);
 }
 
 TEST(LevelTable, ErrorsNameTheFileAndTheFault) {
