@@ -6,7 +6,7 @@
 #include "app/Registration.h"
 #include "engine/assets/AssetCheck.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/WavFile.h"
+#include "engine/audio/SoundFiles.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "game/base/SoundCue.h"
 
@@ -35,11 +35,11 @@ std::vector<std::string> CheckSounds(const std::filesystem::path& assetDir, size
             errors.push_back(engine::Audio::FileOf(name).generic_string() + ": the game plays it, but there is no such file");
         }
     }
-    const auto files = FilesUnder(assetDir / engine::Audio::kFolder, ".wav");
+    const auto files = FilesUnder(assetDir / engine::Audio::kFolder, engine::SoundFiles::Extension());
     count = files.size();
     for (const auto& file : files) {
         std::string error;
-        if (!engine::WavFile::Inspect(file, error)) {
+        if (!engine::SoundFiles::Inspect(file, error)) {
             errors.push_back(file.lexically_relative(assetDir).generic_string() + ": " + error);
         }
     }

@@ -17,8 +17,10 @@ case "${1:-build}" in
     # lintian for the package check, left out of the test set for the many Perl packages it brings.
     package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
     # The browser build: emscripten, the Debian source packages' tools (scripts/web.sh), GoogleTest's
-    # sources for the wasm suites, fonttools to cut the fonts down, Chromium and Node.js for the browser tests.
-    web) packages+=(emscripten dpkg-dev tcl make xz-utils googletest fonttools chromium nodejs npm) ;;
+    # sources for the wasm suites, fonttools to cut the fonts down, vorbis-tools to encode the sounds, Chromium
+    # and Node.js for the browser tests.
+    web) packages+=(emscripten dpkg-dev tcl make xz-utils googletest fonttools vorbis-tools chromium nodejs
+                    npm) ;;
     # scripts/memcheck-levels.sh, by hand.
     memcheck) packages+=(valgrind python3) ;;
     *) echo "usage: scripts/install-deps.sh [build|test|package|web|memcheck]" >&2; exit 2 ;;

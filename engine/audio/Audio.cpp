@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/SoundFiles.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -31,7 +32,7 @@ Audio::~Audio() { SetBackend(nullptr); }
 Audio& Audio::Of(World& world) { return world.Service<Audio>(); }
 
 std::filesystem::path Audio::FileOf(std::string_view name) {
-    return std::filesystem::path(kFolder) / (std::string(name) + kExtension);
+    return std::filesystem::path(kFolder) / (std::string(name) + SoundFiles::Extension());
 }
 
 void Audio::SetBackend(AudioBackend* backend) {

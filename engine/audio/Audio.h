@@ -34,7 +34,6 @@ struct SoundPlay {
 class Audio {
 public:
     static constexpr const char* kFolder = "audio";
-    static constexpr const char* kExtension = ".wav";
     static constexpr float kMinPitch = 0.25f;
     static constexpr float kMaxPitch = 4.0f;
 
@@ -44,7 +43,8 @@ public:
     Audio& operator=(const Audio&) = delete;
 
     static Audio& Of(World& world);
-    // The file a sound or music name stands for, relative to the asset folder: "audio/<name>.wav".
+    // The file a sound or music name stands for, relative to the asset folder: "audio/<name>.wav" (".ogg" in
+    // the browser: SoundFiles).
     static std::filesystem::path FileOf(std::string_view name);
 
     // Not owned: the caller keeps it alive while installed and uninstalls it (nullptr) before destroying

@@ -1,12 +1,12 @@
 #include "engine/audio/NullAudioBackend.h"
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/SoundFiles.h"
 
 namespace engine {
 
 std::optional<AudioBackend::Handle> NullAudioBackend::LoadSound(const std::filesystem::path& file,
                                                                 std::string& error) {
-    if (!WavFile::Inspect(file, error)) return std::nullopt;
+    if (!SoundFiles::Inspect(file, error)) return std::nullopt;
     return next_++;
 }
 

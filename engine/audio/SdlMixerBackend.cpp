@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/Resample.h"
+#include "engine/audio/SoundFiles.h"
 
 namespace engine {
 
@@ -80,6 +81,8 @@ std::optional<AudioBackend::Handle> SdlMixerBackend::LoadSound(const std::filesy
         error = "no audio device";
         return std::nullopt;
     }
+    // SDL2_mixer decodes what it can of a damaged file and plays that without a word.
+    if (!SoundFiles::Inspect(file, error)) return std::nullopt;
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     if (!chunk) {
         error = Mix_GetError();
@@ -174,6 +177,7 @@ std::optional<AudioBackend::Handle> SdlMixerBackend::LoadMusic(const std::filesy
         error = "no audio device";
         return std::nullopt;
     }
+    if (!SoundFiles::Inspect(file, error)) return std::nullopt;
     Mix_Music* music = Mix_LoadMUS(file.string().c_str());
     if (!music) {
         error = Mix_GetError();

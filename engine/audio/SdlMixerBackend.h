@@ -12,7 +12,8 @@ namespace engine {
 // Sound through SDL2_mixer: 16-bit stereo at 44.1 kHz (or the device's own rate), a fixed set of voices
 // per group, and the music stream. A pitched play resamples the sound into a copy that the voice keeps
 // until it starts its next sound. SDL_AUDIODRIVER picks the driver as for any SDL program ("disk" writes
-// what would be heard to SDL_DISKAUDIOFILE).
+// what would be heard to SDL_DISKAUDIOFILE). Files are checked as the silent backend checks them
+// (SoundFiles) before SDL2_mixer loads them.
 class SdlMixerBackend final : public AudioBackend {
 public:
     static constexpr int kFrequency = 44100;

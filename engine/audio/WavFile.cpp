@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/LittleEndian.h"
+
 namespace engine {
 namespace {
 
@@ -15,11 +17,8 @@ static_assert(std::endian::native == std::endian::little, "WAV samples are read 
 constexpr uint16_t kPcmFormat = 1;
 constexpr uint16_t kExtensibleFormat = 0xFFFE;
 
-uint32_t U32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+using little_endian::U16;
+using little_endian::U32;
 
 void PutU32(std::ostream& out, uint32_t v) {
     const std::array<char, 4> b{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
@@ -61,14 +60,8 @@ std::optional<WavFile::Info> ReadHeader(std::istream& in, uint64_t fileSize, std
                 error = fmt::format("only 16-bit PCM is supported (format {}, {} bits)", format, bits);
                 return std::nullopt;
             }
-            if (channels < 1 || channels > WavFile::kMaxChannels) {
-                error = fmt::format("{} channels; only mono and stereo are supported", channels);
-                return std::nullopt;
-            }
-            if (rate < 8000 || rate > 192000) {
-                error = fmt::format("a sample rate of {} Hz", rate);
-                return std::nullopt;
-            }
+            error = SoundInfo::FormatFault(channels, rate);
+            if (!error.empty()) return std::nullopt;
             info = WavFile::Info{static_cast<int>(rate), channels, 0};
             in.seekg(static_cast<std::streamoff>(size - sizeof fmtChunk + (size & 1)), std::ios::cur);
         } else if (std::memcmp(head, "data", 4) == 0) {
@@ -130,7 +123,7 @@ std::optional<WavFile::Data> WavFile::Read(const std::filesystem::path& file, st
 
 bool WavFile::Write(const std::filesystem::path& file, const Data& data, std::string& error) {
     const Info& info = data.info;
-    if (info.channels < 1 || info.channels > kMaxChannels ||
+    if (info.channels < 1 || info.channels > SoundInfo::kMaxChannels ||
         data.samples.size() != info.frames * static_cast<size_t>(info.channels)) {
         error = "the samples do not match the header";
         return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundInfo.h"
+
 namespace engine {
 
 // 16-bit PCM in a RIFF WAVE file: the one format the game's sounds and music are kept in. Reading checks
@@ -13,14 +15,7 @@ namespace engine {
 // faults a window does.
 class WavFile {
 public:
-    static constexpr int kMaxChannels = 2;
-
-    struct Info {
-        int sampleRate = 0;
-        int channels = 0;
-        size_t frames = 0;
-        double Seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
-    };
+    using Info = SoundInfo;
     struct Data {
         Info info;
         std::vector<int16_t> samples;  // interleaved, frames * channels
