@@ -123,3 +123,23 @@ test('storage the browser refuses is reported once and the game plays without it
     await game.close();
   }
 });
+
+test('the sounds play from their Ogg files, and a damaged one is named in the log', async () => {
+  const game = await openGame(env.browser, env.url, `?${fixed}&script=e2e/level-01.script.json`);
+  try {
+    await game.waitForLine(levelStart(1));
+    // Cut short before the script's first throw loads its sound; the music has loaded by now.
+    await game.page.evaluate(() => {
+      for (const name of ['throw_arrow', 'throw_hammer', 'throw_shuriken']) {
+        const file = `/assets/audio/${name}.ogg`;
+        const bytes = Module.FS.readFile(file);
+        Module.FS.writeFile(file, bytes.subarray(0, bytes.length >> 1));
+      }
+    });
+    await game.waitForLine(/audio\/throw_\w+\.ogg: .*cut short.*; the game plays on without this sound/);
+    const faults = game.lines.filter((line) => /audio\/|no audio device/.test(line));
+    assert.equal(faults.length, 1, faults.join('\n'));
+  } finally {
+    await game.close();
+  }
+});

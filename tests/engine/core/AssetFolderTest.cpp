@@ -19,7 +19,9 @@ using Reason = AssetFolder::Reason;
 class AssetFolderTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(testing::TempDir()) / ("asset-folder-" + std::to_string(getpid()));
+        // With the test's name: the wasm suites' processes under node all have the process id 42.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::path(testing::TempDir()) / ("asset-folder-" + std::to_string(getpid()) + "-" + test);
         fs::remove_all(root_);
         Data(root_ / "src/assets");
         fs::create_directories(root_ / "src/build/app");
