@@ -133,6 +133,35 @@ void ReportErrors(benchmark::State& state, const GameRun& run, std::string label
     if (!label.empty()) state.SetLabel(label);
 }
 
+FrameTimes TimeFrames(benchmark::State& state, const std::function<std::unique_ptr<GameRun>()>& make, double from,
+                      double to, const std::function<void(GameRun&)>& started) {
+    FrameTimes times;
+    for (auto _ : state) {
+        if (!times.run || times.run->Runner().Clock() + 1e-6 >= to) {
+            state.PauseTiming();
+            times.run.reset();
+            times.run = make();
+            ++times.runs;
+            const bool ok = times.run->Start();
+            if (ok) {
+                times.run->RunUntil(from);
+                if (started) started(*times.run);
+            }
+            state.ResumeTiming();
+            if (!ok) {
+                state.SkipWithError(times.run->Error().c_str());
+                break;
+            }
+        }
+        const double t0 = ThreadSeconds();
+        times.run->Frame();
+        const double spent = ThreadSeconds() - t0;
+        times.total += spent;
+        times.worst = std::max(times.worst, spent);
+    }
+    return times;
+}
+
 LevelSize MeasureLevel(GameRun& run) {
     LevelSize size;
     engine::World& world = run.Runner().World();

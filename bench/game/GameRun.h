@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,22 @@ struct LevelSize {
     size_t objects = 0;
 };
 LevelSize MeasureLevel(GameRun& run);
+
+// What TimeFrames measured: processor time of the timed frames in all and of the slowest, the runs it started
+// and the last of them (for its errors), null when none was made.
+struct FrameTimes {
+    double total = 0;
+    double worst = 0;
+    int runs = 0;
+    std::unique_ptr<GameRun> run;
+};
+
+// One iteration of `state` is one frame of a run, the frames from `from` to `to` seconds of its clock. When
+// they are used up a fresh run is made by `make` and started outside the timing, and `started` is called on
+// it there (handlers, counters), so the measured frames are the same whatever their number. A run that fails
+// to start ends the benchmark with its error.
+FrameTimes TimeFrames(benchmark::State& state, const std::function<std::unique_ptr<GameRun>()>& make, double from,
+                      double to, const std::function<void(GameRun&)>& started = {});
 
 // An error logged during a run means the figures may not be those of a working game: the count goes into
 // the counters and the first error into the label, after `label`.

@@ -52,10 +52,8 @@ std::optional<Window> PhaseWindow(Phase phase, const std::filesystem::path& file
     return Window{t, t + first["drag"].value("hold", 0.0) + kAfterRelease, file};
 }
 
-// One iteration is one frame of the level: the runner's frame, logic and physics, with the null renderer.
-// The frames come from a fixed window of the level's play; each time the window is used up a fresh run of
-// the level is started outside the timing, so the measured frames are the same whatever their number.
-// worst_ms is the slowest frame's processor time.
+// One iteration is one frame of the level: the runner's frame, logic and physics, with the null renderer,
+// from a fixed window of the level's play (TimeFrames). worst_ms is the slowest frame's processor time.
 void BM_LevelFrame(benchmark::State& state, Phase phase) {
     const int level = static_cast<int>(state.range(0));
     std::filesystem::path file = bench::WinningScript(level);
@@ -71,31 +69,17 @@ void BM_LevelFrame(benchmark::State& state, Phase phase) {
         return;
     }
     const Window& window = *found;
-    std::unique_ptr<bench::GameRun> run;
     bench::LevelSize size;
-    double worst = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        if (!run || run->Runner().Clock() + 1e-6 >= window.to) {
-            state.PauseTiming();
-            run.reset();
-            run = std::make_unique<bench::GameRun>(level, window.script);
-            const bool started = run->Start();
-            if (started) run->RunUntil(window.from);
-            if (runs++ == 0) size = bench::MeasureLevel(*run);
-            state.ResumeTiming();
-            if (!started) {
-                state.SkipWithError(run->Error().c_str());
-                break;
-            }
-        }
-        const double t0 = bench::ThreadSeconds();
-        run->Frame();
-        worst = std::max(worst, bench::ThreadSeconds() - t0);
-    }
-    if (run) bench::ReportErrors(state, *run, label);
-    state.counters["worst_ms"] = worst * 1e3;
-    state.counters["runs"] = runs;
+    bool measured = false;
+    const bench::FrameTimes times = bench::TimeFrames(
+        state, [&] { return std::make_unique<bench::GameRun>(level, window.script); }, window.from, window.to,
+        [&](bench::GameRun& run) {
+            if (!measured) size = bench::MeasureLevel(run);
+            measured = true;
+        });
+    if (times.run) bench::ReportErrors(state, *times.run, label);
+    state.counters["worst_ms"] = times.worst * 1e3;
+    state.counters["runs"] = times.runs;
     state.counters["bodies"] = static_cast<double>(size.bodies);
     state.counters["links"] = static_cast<double>(size.links);
 }

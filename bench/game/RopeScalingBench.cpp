@@ -16,52 +16,31 @@ constexpr double kTo = 2.0;
 void BM_RopeLevelFrame(benchmark::State& state) {
     const int links = static_cast<int>(state.range(0));
     const bench::RopeLevel level(links / bench::kLinksPerRope);
-    std::unique_ptr<bench::GameRun> run;
     bench::LevelSize size;
     double fixedStart = 0;
     double fixed = 0;
-    double frames = 0;
-    double worst = 0;
-    for (auto _ : state) {
-        if (!run || run->Runner().Clock() + 1e-6 >= kTo) {
-            state.PauseTiming();
-            run.reset();
-            run = std::make_unique<bench::GameRun>(level.Asset());
-            const bool started = run->Start();
-            if (started) {
-                run->RunUntil(kFrom);
-                engine::World& world = run->Runner().World();
-                // Input runs just before the fixed steps; a handler added now runs after the physics' own.
-                world.AddPhaseHandler(engine::FramePhase::Input,
-                                      [&](float) { fixedStart = bench::ThreadSeconds(); });
-                world.AddPhaseHandler(engine::FramePhase::FixedStep, [&](float) {
-                    const double now = bench::ThreadSeconds();
-                    fixed += now - fixedStart;
-                    fixedStart = now;
-                });
-                size = bench::MeasureLevel(*run);
-            }
-            state.ResumeTiming();
-            if (!started) {
-                state.SkipWithError(run->Error().c_str());
-                break;
-            }
-        }
-        const double t0 = bench::ThreadSeconds();
-        run->Frame();
-        const double spent = bench::ThreadSeconds() - t0;
-        frames += spent;
-        worst = std::max(worst, spent);
-    }
-    if (run) bench::ReportErrors(state, *run);
+    const bench::FrameTimes times = bench::TimeFrames(
+        state, [&] { return std::make_unique<bench::GameRun>(level.Asset()); }, kFrom, kTo,
+        [&](bench::GameRun& run) {
+            engine::World& world = run.Runner().World();
+            // Input runs just before the fixed steps; a handler added now runs after the physics' own.
+            world.AddPhaseHandler(engine::FramePhase::Input, [&](float) { fixedStart = bench::ThreadSeconds(); });
+            world.AddPhaseHandler(engine::FramePhase::FixedStep, [&](float) {
+                const double now = bench::ThreadSeconds();
+                fixed += now - fixedStart;
+                fixedStart = now;
+            });
+            size = bench::MeasureLevel(run);
+        });
+    if (times.run) bench::ReportErrors(state, *times.run);
     const double perLinkFrame =
         1e6 / (static_cast<double>(state.iterations()) * static_cast<double>(size.links));
     state.counters["links"] = static_cast<double>(size.links);
     state.counters["bodies"] = static_cast<double>(size.bodies);
-    state.counters["frame_us_per_link"] = frames * perLinkFrame;
+    state.counters["frame_us_per_link"] = times.total * perLinkFrame;
     state.counters["fixed_us_per_link"] = fixed * perLinkFrame;
-    state.counters["frame_ms"] = frames * 1e3 / static_cast<double>(state.iterations());
-    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["frame_ms"] = times.total * 1e3 / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = times.worst * 1e3;
 }
 
 }  // namespace

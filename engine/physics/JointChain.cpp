@@ -141,7 +141,20 @@ struct JointChain::Row {
     double x[kMaxRows] = {};
 };
 
-JointChain::JointChain(PhysicsWorld& physics) : physics_(&physics) { physics_->sync_->AddChain(*this); }
+struct JointChain::Scratch {
+    std::vector<Row> rows;
+    std::vector<BodyDelta> deltas;
+};
+
+JointChain::Scratch& JointChain::SharedScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+JointChain::JointChain(PhysicsWorld& physics)
+    : physics_(&physics), rows_(SharedScratch().rows), deltas_(SharedScratch().deltas) {
+    physics_->sync_->AddChain(*this);
+}
 
 JointChain::~JointChain() {
     Mark(false);
@@ -175,7 +188,7 @@ bool JointChain::Prepare(bool positions) {
             continue;
         }
         btGeneric6DofSpring2Constraint& c = *joint->constraint_;
-        // Rows are reused from step to step; every field read later is set here.
+        // Rows are scratch shared with every other chain; every field read later is set here.
         if (count_ == rows_.size()) rows_.emplace_back();
         Row& r = rows_[count_];
         r.joint = joint;

@@ -44,6 +44,11 @@ private:
     friend class PhysicsWorld;
     struct Row;
     struct BodyDelta;
+    struct Scratch;
+    // The rows and body changes of the solve under way. They are scratch (every field a solve reads, it set
+    // first), so one buffer on the thread serves every chain: a level of many ropes then solves each in
+    // memory the cache still holds, instead of reloading every chain's rows at every pass of every substep.
+    static Scratch& SharedScratch();
     // Tells the joints whether they are this chain's, which their Bullet constraints follow.
     void Mark(bool inChain);
     void SolveVelocities();
@@ -74,9 +79,9 @@ private:
 
     PhysicsWorld* physics_;
     std::vector<Ref<Joint>> joints_;
-    std::vector<Row> rows_;  // the first count_ are in use
+    std::vector<Row>& rows_;  // the first count_ are in use
     size_t count_ = 0;
-    std::vector<BodyDelta> deltas_;
+    std::vector<BodyDelta>& deltas_;
     std::vector<uint8_t> limits_;    // per joint: the limit axes held in this substep's velocity solve
     std::vector<uint8_t> released_;  // per joint: the limit axes let go in this substep, as they pulled
     int strained_ = 0;               // substeps left in which the chain is handled as strained
