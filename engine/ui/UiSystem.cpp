@@ -40,7 +40,8 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 
 namespace {
 
-void Visit(GameObject& object, const UiElement& parent, const std::function<void(const UiElement&)>& visit) {
+void Visit(GameObject& object, const UiElement& parent, const std::function<void(const UiElement&)>& visit,
+           bool blockingOnly) {
     if (!object.ActiveSelf()) return;
     UiElement e = parent;
     e.object = &object;
@@ -51,13 +52,15 @@ void Visit(GameObject& object, const UiElement& parent, const std::function<void
         e.blocksRaycasts = e.blocksRaycasts && group->BlocksRaycasts();
         e.interactable = e.interactable && group->Interactable();
     }
+    // Blocking is and-ed down the tree: once off it stays off below.
+    if (blockingOnly && !e.blocksRaycasts) return;
     visit(e);
-    for (Transform* child : object.transform().Children()) Visit(child->gameObject(), e, visit);
+    for (Transform* child : object.transform().Children()) Visit(child->gameObject(), e, visit, blockingOnly);
 }
 
 }  // namespace
 
-void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit) const {
+void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit, bool blockingOnly) const {
     for (Canvas* canvas : Canvases()) {
         GameObject& root = canvas->gameObject();
         if (!canvas->IsActiveAndEnabled()) continue;
@@ -71,8 +74,9 @@ void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit
             top.blocksRaycasts = group->BlocksRaycasts();
             top.interactable = group->Interactable();
         }
+        if (blockingOnly && !top.blocksRaycasts) continue;
         visit(top);
-        for (Transform* child : root.transform().Children()) Visit(child->gameObject(), top, visit);
+        for (Transform* child : root.transform().Children()) Visit(child->gameObject(), top, visit, blockingOnly);
     }
 }
 
@@ -121,7 +125,7 @@ std::optional<UiHit> UiSystem::Raycast(glm::vec2 screenPoint) const {
         const glm::vec2 local = glm::vec2(glm::inverse(m) * glm::vec3(canvasPoint, 1.0f));
         // Later in draw order is on top, so the last match wins.
         if (e.placement.rect.Contains(local)) hit = UiHit{target, e.object, e.interactable};
-    });
+    }, true);
     return hit;
 }
 

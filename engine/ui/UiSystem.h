@@ -52,7 +52,9 @@ public:
     std::vector<Canvas*> Canvases() const;
 
     // Every active element of every root canvas in draw order (see UiDrawItem.h), parents before children.
-    void ForEachElement(const std::function<void(const UiElement&)>& visit) const;
+    // `blockingOnly` leaves out the elements that block no raycasts; as a group that blocks none passes that
+    // on to everything below it, those subtrees are not even laid out.
+    void ForEachElement(const std::function<void(const UiElement&)>& visit, bool blockingOnly = false) const;
 
     // Appends what the interface drawing draws this frame: every enabled Image and Text on an active
     // element whose combined alpha is above zero.
