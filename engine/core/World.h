@@ -119,6 +119,9 @@ public:
     // The first active object of that name in the live tree (depth-first), or nullptr.
     GameObject* Find(std::string_view name) const;
     size_t ObjectCount() const { return objectCount_; }
+    // Moves on with every reparenting and activation change: what depends on the tree's shape alone can be
+    // kept while it stays.
+    uint64_t HierarchyChanges() const { return hierarchyChanges_; }
 
 private:
     friend class GameObject;

@@ -68,6 +68,7 @@ private:
     bool shapeDirty_ = true;
     glm::vec3 shapeScale_{0.0f};
     uint64_t seenVersion_ = 0;
+    uint64_t attachmentFound_ = 0;  // the scene's body changes when attached_ was last found
     std::unique_ptr<btConvexShape> shape_;
     std::unique_ptr<btCollisionObject> static_;  // a static solid collider's own Bullet object
     int childIndex_ = -1;                        // position in the attached body's compound

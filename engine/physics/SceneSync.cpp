@@ -50,6 +50,7 @@ void PhysicsWorld::SceneSync::AddBody(Rigidbody& body) {
     body.writtenVersion_ = 0;
     body.MarkDirty();
     physics_.bodies_.push_back(&body);
+    ++bodyChanges_;
     structureDirty_ = true;
 }
 
@@ -65,6 +66,7 @@ void PhysicsWorld::SceneSync::RemoveBody(Rigidbody& body) {
     body.solids_.clear();
     body.members_.clear();
     body.physics_ = nullptr;
+    ++bodyChanges_;
     structureDirty_ = true;
 }
 
@@ -72,6 +74,7 @@ void PhysicsWorld::SceneSync::AddCollider(Collider& collider) {
     collider.physics_ = &physics_;
     collider.serial_ = nextSerial_++;
     collider.attached_ = nullptr;
+    collider.attachmentFound_ = 0;
     collider.layer_ = -1;
     collider.registeredTrigger_ = false;
     collider.shapeDirty_ = true;
@@ -164,7 +167,10 @@ void PhysicsWorld::SceneSync::SyncColliders() {
     for (Collider* c : physics_.colliders_) {
         const Transform& t = c->transform();
         const uint64_t version = t.Version();
-        Rigidbody* body = AttachmentOf(*c);
+        // The body it moves with changes only when the collider's place in the tree (which moves its
+        // version on) or the set of bodies does.
+        const bool placeKnown = version == c->seenVersion_ && c->attachmentFound_ == bodyChanges_;
+        Rigidbody* body = placeKnown ? c->attached_ : AttachmentOf(*c);
         bool reshape = c->shapeDirty_ || !c->shape_;
         const bool moved = reshape || version != c->seenVersion_;
         if (moved && !reshape && t.LossyScale() != c->shapeScale_) reshape = true;
@@ -211,6 +217,7 @@ void PhysicsWorld::SceneSync::SyncColliders() {
             SyncStaticCollider(*c);
         }
         c->seenVersion_ = version;
+        c->attachmentFound_ = bodyChanges_;
     }
 }
 
@@ -455,14 +462,15 @@ void PhysicsWorld::SceneSync::SyncTransforms() {
         if (!body->inBullet_) continue;
         btRigidBody& b = *body->body_;
         const Transform& t = body->transform();
-        btTransform objectPose = PoseOf(t);
         if (body->isKinematic) {
+            btTransform objectPose = PoseOf(t);
             if (body->movePosition_) objectPose.setOrigin(bullet::ToBt(*body->movePosition_));
             if (body->moveRotation_) objectPose.setRotation(bullet::ToBt(*body->moveRotation_));
             body->start_ = b.getWorldTransform();
             body->target_ = body->CenterOfMassPose(objectPose);
         } else {
             bool teleport = t.Version() != body->writtenVersion_;
+            btTransform objectPose;
             if (body->movePosition_ || body->moveRotation_) {
                 objectPose = body->ObjectPoseOf(b.getCenterOfMassTransform());
                 if (body->movePosition_) objectPose.setOrigin(bullet::ToBt(*body->movePosition_));
@@ -470,6 +478,8 @@ void PhysicsWorld::SceneSync::SyncTransforms() {
                 body->movePosition_.reset();
                 body->moveRotation_.reset();
                 teleport = true;
+            } else if (teleport) {
+                objectPose = PoseOf(t);
             }
             if (teleport) {
                 b.setCenterOfMassTransform(body->CenterOfMassPose(objectPose));

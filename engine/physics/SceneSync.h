@@ -26,6 +26,8 @@ public:
     void RemoveJoint(Joint& joint);
     void AddChain(JointChain& chain);
     void RemoveChain(JointChain& chain);
+    // Moves on whenever a body joins or leaves.
+    uint64_t BodyChanges() const { return bodyChanges_; }
     // Something that changes which Bullet objects there are, or their shapes, changed.
     void MarkStructureDirty() { structureDirty_ = true; }
 
@@ -62,6 +64,7 @@ private:
 
     PhysicsWorld& physics_;
     uint64_t nextSerial_ = 1;
+    uint64_t bodyChanges_ = 1;
     bool structureDirty_ = true;
     bool bulletUsed_ = false;  // something was added to Bullet's world since it was made
 };

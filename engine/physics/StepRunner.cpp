@@ -121,11 +121,17 @@ void PhysicsWorld::StepRunner::CheckBreaks(float h) {
 }
 
 void PhysicsWorld::StepRunner::WriteBack() {
-    writeOrder_ = physics_.bodies_;
-    for (Rigidbody* b : writeOrder_) b->depth_ = DepthOf(b->transform());
-    // Parents first: writing a parent moves its children, whose own poses are then written over that.
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const Rigidbody* x, const Rigidbody* y) { return x->depth_ < y->depth_; });
+    const uint64_t bodies = physics_.sync_->BodyChanges();
+    const uint64_t tree = physics_.world_.HierarchyChanges();
+    if (bodies != orderBodies_ || tree != orderTree_) {
+        orderBodies_ = bodies;
+        orderTree_ = tree;
+        writeOrder_ = physics_.bodies_;
+        for (Rigidbody* b : writeOrder_) b->depth_ = DepthOf(b->transform());
+        // Parents first: writing a parent moves its children, whose own poses are then written over that.
+        std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                         [](const Rigidbody* x, const Rigidbody* y) { return x->depth_ < y->depth_; });
+    }
     for (Rigidbody* body : writeOrder_) {
         if (!body->inBullet_) continue;
         Transform& t = body->transform();
@@ -142,7 +148,6 @@ void PhysicsWorld::StepRunner::WriteBack() {
         }
         body->writtenVersion_ = t.Version();
     }
-    writeOrder_.clear();  // holds no body past the step, so none that leaves can linger in it
 }
 
 void PhysicsWorld::StepRunner::EndPoses() {

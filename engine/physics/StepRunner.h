@@ -39,7 +39,11 @@ private:
     PhysicsWorld& physics_;
     float substepTime_;
     bool stepping_ = false;
+    // The bodies parents first, kept while no body joins or leaves and the tree keeps its shape (a body that
+    // left may linger in it until the next write, which sorts afresh).
     std::vector<Rigidbody*> writeOrder_;
+    uint64_t orderBodies_ = 0;
+    uint64_t orderTree_ = 0;
 };
 
 }  // namespace engine
