@@ -16,6 +16,7 @@ struct Table {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays null
     std::vector<uint32_t> free;
     size_t live = 0;
+    uint64_t unregistrations = 0;
 };
 
 Table& TheTable() {
@@ -48,6 +49,7 @@ void ObjectTable::Unregister(ObjectId id) {
     ++slot.generation;
     t.free.push_back(id.index);
     --t.live;
+    ++t.unregistrations;
 }
 
 Object* ObjectTable::Find(ObjectId id) {
@@ -58,5 +60,7 @@ Object* ObjectTable::Find(ObjectId id) {
 }
 
 size_t ObjectTable::LiveCount() { return TheTable().live; }
+
+uint64_t ObjectTable::Unregistrations() { return TheTable().unregistrations; }
 
 }  // namespace engine

@@ -25,6 +25,8 @@ public:
     static Object* Find(ObjectId id);
     static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
     static size_t LiveCount();
+    // Moves on with every Unregister: a pointer found alive stays alive while this stays.
+    static uint64_t Unregistrations();
 };
 
 }  // namespace engine

@@ -164,7 +164,17 @@ JointChain::~JointChain() {
 void JointChain::SetJoints(std::vector<Ref<Joint>> joints) {
     Mark(false);
     joints_ = std::move(joints);
+    resolved_ = false;
     Mark(true);
+}
+
+void JointChain::Resolve() {
+    const uint64_t now = ObjectTable::Unregistrations();
+    if (resolved_ && resolvedAt_ == now) return;
+    live_.resize(joints_.size());
+    for (size_t i = 0; i < joints_.size(); ++i) live_[i] = joints_[i].Get();
+    resolvedAt_ = now;
+    resolved_ = true;
 }
 
 void JointChain::Mark(bool inChain) {
@@ -181,8 +191,8 @@ bool JointChain::Prepare(bool positions) {
     deltas_.clear();
     bool coupled = false;
     limits_.resize(joints_.size(), 0);
-    for (size_t index = 0; index < joints_.size(); ++index) {
-        Joint* joint = joints_[index].Get();
+    for (size_t index = 0; index < live_.size(); ++index) {
+        Joint* joint = live_[index];
         if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked()) {
             coupled = false;
             continue;
@@ -530,6 +540,7 @@ void JointChain::Move(double fraction) {
 
 void JointChain::SolveVelocities() {
     // Limits found in one pass stay held in the next: the solve itself can drive a joint into a limit.
+    Resolve();
     std::fill(limits_.begin(), limits_.end(), 0);
     released_.assign(joints_.size(), 0);
     for (int pass = 0; pass < kMaxLimitPasses; ++pass) {
@@ -545,8 +556,7 @@ JointChain::Gaps JointChain::PositionError() const {
         gaps.worst = std::max(gaps.worst, e);
         gaps.squares += e * e;
     };
-    for (const Ref<Joint>& ref : joints_) {
-        const Joint* joint = ref.Get();
+    for (const Joint* joint : live_) {
         if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked()) continue;
         const btGeneric6DofSpring2Constraint& c = *joint->constraint_;
         const btTransform a = c.getRigidBodyA().getCenterOfMassTransform() * c.getFrameOffsetA();
@@ -566,6 +576,7 @@ JointChain::Gaps JointChain::PositionError() const {
 
 void JointChain::ProjectPositions() {
     // Newton steps on the joint positions: a bent, taut chain needs a few before the anchors meet exactly.
+    Resolve();
     Gaps gaps = PositionError();
     int step = 0;
     for (; step < kPlainProjections && gaps.worst >= kPositionTolerance; ++step) {

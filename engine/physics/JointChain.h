@@ -51,6 +51,8 @@ private:
     static Scratch& SharedScratch();
     // Tells the joints whether they are this chain's, which their Bullet constraints follow.
     void Mark(bool inChain);
+    // joints_ resolved into live_, again only once an object was destroyed since the last time.
+    void Resolve();
     void SolveVelocities();
     void ProjectPositions();
     // Gathers the live point joints, their Jacobians and errors (velocity or position); false when
@@ -79,6 +81,9 @@ private:
 
     PhysicsWorld* physics_;
     std::vector<Ref<Joint>> joints_;
+    std::vector<Joint*> live_;  // joints_ resolved: nullptr for those destroyed
+    uint64_t resolvedAt_ = 0;   // ObjectTable::Unregistrations() when live_ was resolved
+    bool resolved_ = false;
     std::vector<Row>& rows_;  // the first count_ are in use
     size_t count_ = 0;
     std::vector<BodyDelta>& deltas_;
