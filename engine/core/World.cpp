@@ -44,6 +44,7 @@ World::~World() {
     while (!roots_.empty()) DestroyNow(*roots_.back());
     pendingStart_.clear();
     live_.clear();
+    liveSkips_.clear();
     phaseHandlers_.clear();
     while (!serviceOrder_.empty()) {
         serviceOrder_.pop_back();
@@ -140,6 +141,8 @@ void World::EnableComponent(Component& c) {
     c.Set(Component::kEnabledCalled);
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    liveSkips_.push_back(static_cast<uint8_t>(
+        c.flags_ & (Component::kNoUpdate | Component::kNoLateUpdate | Component::kNoFixedUpdate)));
     if (!c.Has(Component::kStarted) && !c.Has(Component::kStartQueued)) {
         c.Set(Component::kStartQueued);
         pendingStart_.emplace_back(&c);
@@ -449,10 +452,12 @@ void World::CompactLive() {
     for (size_t r = 0; r < live_.size(); ++r) {
         if (Component* c = live_[r]) {
             c->liveIndex_ = w;
+            liveSkips_[w] = liveSkips_[r];
             live_[w++] = c;
         }
     }
     live_.resize(w);
+    liveSkips_.resize(w);
     liveHoles_ = 0;
 }
 
@@ -475,9 +480,14 @@ void World::RunStarts() {
 void World::ForEachLive(uint32_t skipFlag, void (Component::*hook)()) {
     constexpr uint32_t kBlocked = Component::kDestroyed;
     for (size_t i = 0; i < live_.size(); ++i) {
+        // A hook found empty stays so: most components are passed over without touching them.
+        if (liveSkips_[i] & skipFlag) continue;
         Component* c = live_[i];
         if (!c || !c->Has(Component::kStarted) || (c->flags_ & (skipFlag | kBlocked)) != 0) continue;
         (c->*hook)();
+        if (i < live_.size() && live_[i] == c && (c->flags_ & skipFlag) != 0) {
+            liveSkips_[i] = static_cast<uint8_t>(liveSkips_[i] | skipFlag);
+        }
     }
 }
 

@@ -159,6 +159,9 @@ private:
     std::vector<GameObject*> roots_;
     size_t objectCount_ = 0;
     std::vector<Component*> live_;  // enabled components on active objects, in the order they were enabled
+    // Per entry of live_: the hooks its component was found to leave empty (kNoUpdate, ...), a copy of its
+    // flags that the passes read without loading the component.
+    std::vector<uint8_t> liveSkips_;
     size_t liveHoles_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<ObjectId> pendingDestroy_;
