@@ -109,7 +109,6 @@ void PhysicsWorld::Step(float dt) {
     events_->BeginStep();
     step_->RunSubsteps(count);                           // 2
     step_->WriteBack();                                  // 3
-    step_->EndPoses();
     events_->CollectTriggers();                          // 4
     events_->Deliver();                                  // 5
 }

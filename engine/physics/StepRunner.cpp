@@ -134,6 +134,9 @@ void PhysicsWorld::StepRunner::WriteBack() {
     }
     for (Rigidbody* body : writeOrder_) {
         if (!body->inBullet_) continue;
+        // The colliders' poses at the end of the step, for the trigger sweep, while the body is at hand.
+        const btTransform& end = body->body_->getCenterOfMassTransform();
+        for (Collider* c : body->members_) c->end_ = end * c->local_;
         Transform& t = body->transform();
         if (body->isKinematic) {
             if (!body->movePosition_ && !body->moveRotation_) continue;
@@ -147,14 +150,6 @@ void PhysicsWorld::StepRunner::WriteBack() {
             t.SetPositionAndRotation(bullet::ToGlm(pose.getOrigin()), bullet::ToGlm(pose.getRotation()));
         }
         body->writtenVersion_ = t.Version();
-    }
-}
-
-void PhysicsWorld::StepRunner::EndPoses() {
-    for (Rigidbody* body : physics_.bodies_) {
-        if (!body->inBullet_) continue;
-        const btTransform& pose = body->body_->getCenterOfMassTransform();
-        for (Collider* c : body->members_) c->end_ = pose * c->local_;
     }
 }
 

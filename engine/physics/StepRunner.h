@@ -22,10 +22,9 @@ public:
     // Steps Bullet `count` substeps, then takes the joints that broke out of Bullet and clears the forces
     // of the step.
     void RunSubsteps(int count);
-    // Dynamic bodies' poses, and kinematic bodies moved by MovePosition or MoveRotation, to their transforms.
+    // Dynamic bodies' poses, and kinematic bodies moved by MovePosition or MoveRotation, to their transforms;
+    // every collider on a body gets its pose at the end of the step, for the trigger sweep.
     void WriteBack();
-    // Every collider's pose at the end of the step, for the trigger sweep.
-    void EndPoses();
 
     void AfterSolve() override;
     void AfterSubstep(float h) override;

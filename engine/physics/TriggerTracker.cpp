@@ -156,25 +156,26 @@ void TriggerTracker::Detect(const std::vector<Collider*>& colliders,
                             std::vector<std::pair<Collider*, Collider*>>& entered) {
     candidates_.clear();
     // Layers that have triggers, and layers that have static solids: most colliders can skip a query.
+    // In the same pass, the triggers' leaves move to their swept boxes.
     uint32_t triggerLayers = 0, staticLayers = 0;
-    for (const Collider* c : colliders) {
-        if (c->triggerSlot_ >= 0) triggerLayers |= LayerMask::Bit(c->layer_);
-        else if (c->static_) staticLayers |= LayerMask::Bit(c->layer_);
-    }
     volumes_.resize(colliders.size());
-    std::vector<Collider*>& found = found_;
-    LeafCollector leaves;
-    leaves.out = &found;
-    StaticCollector statics;
-    statics.out = &found;
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* c = colliders[i];
-        if (c->triggerSlot_ < 0) continue;
+        if (c->triggerSlot_ < 0) {
+            if (c->static_) staticLayers |= LayerMask::Bit(c->layer_);
+            continue;
+        }
+        triggerLayers |= LayerMask::Bit(c->layer_);
         volumes_[i] = SweptVolume(*c);
         // Leaves are kept a little larger than needed, so most steps leave the tree alone.
         btDbvtVolume fitted = volumes_[i];
         tree_.update(leaves_[static_cast<size_t>(c->triggerSlot_)], fitted, kLeafMargin);
     }
+    std::vector<Collider*>& found = found_;
+    LeafCollector leaves;
+    leaves.out = &found;
+    StaticCollector statics;
+    statics.out = &found;
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* c = colliders[i];
         const bool moving = c->attached_ && c->attached_->Simulated();
