@@ -282,9 +282,9 @@ TEST_F(LevelsTest, ACollectedKeyFliesToItsIndicator) {
 }
 
 // The levels built around a moving part (a sliding mount, a rebounder, a windmill, a teleport, a ferry over
-// a pit with the clean-up zone under it, a sliding log): each is won through it. The level's committed
-// script, played with every mover, rebounder, rotator and teleport of the level switched off before they
-// start, does not win.
+// a pit with the clean-up zone under it, a sliding log, and the later levels that combine them): each is won
+// through it. The level's committed script, played with every mover, rebounder, rotator and teleport of the
+// level switched off before they start, does not win.
 class MovingPartLevelTest : public LevelsTest, public testing::WithParamInterface<int> {};
 
 TEST_P(MovingPartLevelTest, ItsScriptFailsWithTheMovingPartStopped) {
@@ -320,7 +320,7 @@ TEST_P(MovingPartLevelTest, ItsScriptFailsWithTheMovingPartStopped) {
     Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MovingPartLevelTest, testing::Values(13, 14, 15, 16, 17, 18),
+INSTANTIATE_TEST_SUITE_P(Levels, MovingPartLevelTest, testing::Values(13, 14, 15, 16, 17, 18, 20, 22),
                          [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
 
 TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {

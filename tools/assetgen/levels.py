@@ -414,6 +414,49 @@ def level18():
     l.landings(3.0, hazards=((0.6, 1.5),))
     return l
 
+def level19():
+    # A rest after the log: the mount slides between two landings with spikes between them. Let the hostage
+    # go over either landing, not while it swings over the spikes.
+    l = new_level(19, (-4.2, FLOOR))
+    m = l.sliding_mount(-1.0, 5.4, 4.4, 2.6, 0.4, 1.2)
+    l.rope(m, l.hostage(-1.0, 2.3))
+    l.landings(-1.0, 3.4, hazards=((1.2, 0.8), (5.1, 0.3)))
+    return l
+
+def level20():
+    # A log rides up and down in front of the left of the hostage's two ropes: the right one is in the open,
+    # the left one only while the log is away.
+    l = new_level(20, (-4.2, FLOOR))
+    l.hang(2.4, 1.4, (1.4, 4.4), (3.4, 4.4))
+    l.rail(-1.0, 5.0, 0.4, Z + 0.4, vertical=True)
+    l.carrier("LogLift", 0.4, -0.6, ("Mover", {"axis": "Y", "offset": 5.4, "executionTime": 1.8,
+                                               "startDuration": 0.5, "duration": 0.8}),
+              [{"template": "templates/props/log.json", "name": "Log"}])
+    l.landings(2.4, hazards=((0.2, 1.2), (4.5, 0.4)))
+    return l
+
+def level21():
+    # Three hostages on one, two and three short ropes, and a rock hanging in front of the middle one: cut
+    # the rock down or aim past it. Key.
+    l = new_level(21, (-4.2, FLOOR))
+    l.hang(-1.6, 3.2, (-1.6, 5.8))
+    l.hang(1.2, 2.4, (0.6, 3.6), (1.8, 3.6))
+    l.hang(3.9, 3.6, (3.3, 5.0), (3.9, 5.6), (4.5, 5.0))
+    l.hung("rock", -0.1, 0.9, (-0.1, 2.4))
+    l.landings(-1.6, 1.2, 3.9, hazards=((-0.2, 0.1), (2.55, 0.1)))
+    l.key(-0.1, 4.6)
+    return l
+
+def level22():
+    # A rest: a block slides to and fro under the hostage, between it and its landing; let the hostage drop
+    # while the block is away.
+    l = new_level(22, (-4.2, FLOOR))
+    l.hang(1.8, 2.8, (1.8, 5.6))
+    l.rail(-2.4, 3.0, -1.6, Z + 0.4)
+    l.slider(1.8, -1.6, 2.0, 0.5, "X", -3.6, 1.4, 0.4, 0.9)
+    l.landings(1.8, hazards=((-0.5, 0.7), (3.9, 0.4)))
+    return l
+
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
@@ -428,7 +471,7 @@ TEST_LEVELS = {"stranded": stranded}
 
 LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, level05, level06, level07, level08,
                                            level09, level10, level11, level12, level13, level14, level15, level16,
-                                           level17, level18])}
+                                           level17, level18, level19, level20, level21, level22])}
 if __name__ == "__main__":
     which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
     for n in which:
