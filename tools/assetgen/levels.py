@@ -457,6 +457,47 @@ def level22():
     l.landings(1.8, hazards=((-0.5, 0.7), (3.9, 0.4)))
     return l
 
+def level23():
+    # A plank of spikes hangs between the hostage and its landing: drop the bomb on the spikes first.
+    l = new_level(23, (-4.2, FLOOR))
+    l.hang(1.2, 2.6, (0.5, 5.2), (1.9, 5.2))
+    l.hung("bomb", 2.5, 0.4, (2.5, 2.6))
+    l.hazard(1.5, -1.8, w=0.9)
+    l.landings(1.4, hazards=((-0.8, 0.6), (3.7, 0.6)))
+    return l
+
+def level24():
+    # The bomb swings on a long rope over the wooden lid that covers the landing: cut it while it is over the
+    # lid or swinging towards it, then the hostage. Key.
+    l = new_level(24, (-4.2, FLOOR))
+    l.hang(3.1, 2.9, (3.1, 5.7))
+    l.hung("bomb", -2.4, 3.6, (-0.5, 5.4))
+    l.prop("wood", 2.5, -2.6, scale=[2.8, 0.3, 0.6], name="Lid")
+    l.landings(2.6, hazards=((0.4, 0.6), (4.5, 0.4)))
+    l.key(0.6, 0.6)
+    return l
+
+def level25():
+    # A rest: the hostage hangs over the spikes, and a tilted rock slab under it slides what falls onto the
+    # landing beside them.
+    l = new_level(25, (-4.2, FLOOR))
+    l.hang(0.6, 2.6, (0.6, 5.4))
+    l.prop("rock-slab", 1.5, -2.2, scale=[3.2, 0.3, 0.8], rot=-32, name="Ramp")
+    l.landings(3.6, hazards=((0.4, 1.1), (5.3, 0.3)))
+    return l
+
+def level26():
+    # The near hostage hangs in the open; a bumper rides up and down in front of the far one's two ropes,
+    # turning back on its stop.
+    l = new_level(26, (-4.2, FLOOR))
+    l.hang(-1.2, 2.8, (-1.2, 5.4))
+    l.hang(3.5, 1.4, (2.8, 4.4), (4.2, 4.4))
+    l.wall(1.7, -1.7, 1.0, 0.4, "Stop")
+    l.rail(-1.5, 4.2, 1.7, Z + 0.4, vertical=True)
+    l.rebounder(1.7, 3.4, -10.0, 4.0, 0.5, 0.5)
+    l.landings(-1.2, 3.5, hazards=((1.15, 0.6), (5.3, 0.3)))
+    return l
+
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
@@ -471,7 +512,8 @@ TEST_LEVELS = {"stranded": stranded}
 
 LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, level05, level06, level07, level08,
                                            level09, level10, level11, level12, level13, level14, level15, level16,
-                                           level17, level18, level19, level20, level21, level22])}
+                                           level17, level18, level19, level20, level21, level22, level23, level24,
+                                           level25, level26])}
 if __name__ == "__main__":
     which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
     for n in which:
