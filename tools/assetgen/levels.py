@@ -498,6 +498,39 @@ def level26():
     l.landings(-1.2, 3.5, hazards=((1.15, 0.6), (5.3, 0.3)))
     return l
 
+def level27():
+    # A windmill's bar turns in front of two hostages, one high and one low, over one landing: each rope has
+    # its moment as the bar goes by. Key.
+    l = new_level(27, (-4.2, FLOOR))
+    l.hang(2.4, 3.4, (2.4, 5.8))
+    l.hang(4.0, 1.0, (3.5, 3.6), (4.5, 3.6))
+    l.rotator(0.4, 1.0, 1.5, arms=1)
+    l.landings(3.2, hazards=((0.2, 0.9), (5.0, 0.2)))
+    l.key(0.4, 4.2)
+    return l
+
+def level28():
+    # A rest: the hostage hangs in a nook under a roof, out of sight of every throw; the portal in the open
+    # brings the shot inside, level with its rope.
+    l = new_level(28, (-4.2, FLOOR))
+    l.wall(3.2, 3.2, 4.2, 0.4, "Roof")
+    l.wall(1.3, 0.4, 0.4, 6.0, "NookWall")
+    l.hang(3.4, 0.1, (3.4, 2.9))
+    l.teleport((-1.6, 1.6), (2.2, 0.9))
+    l.landings(3.4, hazards=((1.8, 0.3), (5.2, 0.3)))
+    return l
+
+def level29():
+    # The bomb hangs over a portal; what falls into it comes out over the wooden lid that covers the landing
+    # of the hostage on three ropes.
+    l = new_level(29, (-4.2, FLOOR))
+    l.hung("bomb", -1.9, 3.0, (-1.9, 4.6))
+    l.teleport((-1.9, -1.2), (2.4, 0.8))
+    l.hang(2.6, 3.0, (1.9, 5.4), (2.6, 5.8), (3.3, 5.4))
+    l.prop("wood", 2.6, -2.6, scale=[2.8, 0.3, 0.6], name="Lid")
+    l.landings(2.6, hazards=((-1.9, 0.8), (4.6, 0.3)))
+    return l
+
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
@@ -512,8 +545,8 @@ TEST_LEVELS = {"stranded": stranded}
 
 LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, level05, level06, level07, level08,
                                            level09, level10, level11, level12, level13, level14, level15, level16,
-                                           level17, level18, level19, level20, level21, level22, level23, level24,
-                                           level25, level26])}
+                                           level17, level18, level19, level20, level21, level22,
+                                           level23, level24, level25, level26, level27, level28, level29])}
 if __name__ == "__main__":
     which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
     for n in which:
