@@ -8,8 +8,9 @@
 # compiled with them.
 #
 # ccache caches nothing that uses a precompiled header unless its sloppiness allows it, so the default is off
-# when a compiler launcher is set; the browser build sets its own compile commands and keeps it off too.
-if(CMAKE_CXX_COMPILER_LAUNCHER OR DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER} OR EMSCRIPTEN)
+# when a compiler launcher is set. The browser build's clang takes the header through the same flags
+# (cmake/EmscriptenDirectCompile.cmake keeps <FLAGS> in its compile command).
+if(CMAKE_CXX_COMPILER_LAUNCHER OR DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
     set(ropeshot_pch_default OFF)
 else()
     set(ropeshot_pch_default ON)

@@ -8,19 +8,19 @@ packages=(
     libbullet-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
     libsdl2-mixer-dev libsdl2-mixer-2.0-0 libstb-dev libfmt-dev libspdlog-dev libcli11-dev fonts-dejavu-core
 )
+# The browser build: emscripten, the Debian source packages' tools (scripts/web.sh), GoogleTest's sources for
+# the wasm suites, fonttools to cut the fonts down, vorbis-tools to encode the sounds, Chromium and Node.js for
+# the browser tests.
+web_packages=(emscripten dpkg-dev tcl make xz-utils googletest fonttools vorbis-tools chromium nodejs npm)
 case "${1:-build}" in
     build) ;;
     # The package check (scripts/package.sh): dpkg-shlibdeps and file for CPack, the menu entry's and the
-    # metainfo's validators.
+    # metainfo's validators; and the browser build, which scripts/test.sh runs too.
     test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
-                     dpkg-dev file desktop-file-utils appstream) ;;
+                     dpkg-dev file desktop-file-utils appstream "${web_packages[@]}") ;;
     # lintian for the package check, left out of the test set for the many Perl packages it brings.
     package) packages+=(dpkg-dev file desktop-file-utils appstream lintian) ;;
-    # The browser build: emscripten, the Debian source packages' tools (scripts/web.sh), GoogleTest's
-    # sources for the wasm suites, fonttools to cut the fonts down, vorbis-tools to encode the sounds, Chromium
-    # and Node.js for the browser tests.
-    web) packages+=(emscripten dpkg-dev tcl make xz-utils googletest fonttools vorbis-tools chromium nodejs
-                    npm) ;;
+    web) packages+=("${web_packages[@]}") ;;
     # scripts/memcheck-levels.sh, by hand.
     memcheck) packages+=(valgrind python3) ;;
     *) echo "usage: scripts/install-deps.sh [build|test|package|web|memcheck]" >&2; exit 2 ;;

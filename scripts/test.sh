@@ -3,10 +3,11 @@
 # undefined-behaviour sanitizers and asserts on (preset asan), then the release build of the game, the tools
 # and the benchmarks, each benchmark run once (they must build and run; their figures are read by hand, never
 # asserted), and the Debian package made from it and its game run installed (scripts/package.sh). Ends with
-# the processor time (user+sys) of each stage.
+# the processor time (user+sys) of each stage. Then the browser build: its libraries from Debian's source
+# packages, the game, the engine's core and store suites under node and the browser tests in headless
+# Chromium (scripts/web.sh test).
 # ROPESHOT_SKIP_ASAN=1 runs the suite in the debug build instead, which builds faster while iterating.
-# ROPESHOT_WEB=1 adds the browser build and its tests (scripts/web.sh test): about 21 processor-minutes from a
-# fresh clone, more than CI's budget leaves, so CI runs without it.
+# ROPESHOT_SKIP_WEB=1 leaves the browser build out, while iterating on native code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -71,7 +72,7 @@ stage_done "benchmark runs"
 scripts/package.sh build/release
 stage_done "package check"
 
-if [[ "${ROPESHOT_WEB:-0}" == 1 ]]; then
-    scripts/web.sh test
+if [[ "${ROPESHOT_SKIP_WEB:-0}" != 1 ]]; then
+    ROPESHOT_JOBS=$jobs scripts/web.sh test
     stage_done "browser build"
 fi

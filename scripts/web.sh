@@ -70,9 +70,14 @@ fetch_sources() {
     (cd "$sources" && ls ./*.dsc) >"$sources/fetched"
 }
 
+# The libraries are optimised for size, as the game is: the download is what a phone waits for (and -Os
+# compiles in half the processor time of CMake's Release, -O3).
+deps_build_type=MinSizeRel
+
 # What the library cache was built from: a change to any of it rebuilds the cache.
 deps_stamp() {
     emcc --version | sed -n 1p
+    echo "$deps_build_type"
     sha256sum web/deps/CMakeLists.txt | cut -d' ' -f1
     if [[ -f $sources/fetched ]]; then
         cat "$sources/fetched"
@@ -88,7 +93,7 @@ build_deps() {
     stamp=$(deps_stamp)
     echo "web.sh: building the libraries with emscripten into $prefix"
     rm -rf "$deps/build" "$prefix"
-    emcmake cmake -G Ninja -S web/deps -B "$deps/build" -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -G Ninja -S web/deps -B "$deps/build" -DCMAKE_BUILD_TYPE="$deps_build_type" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DROPESHOT_DEPS_SOURCES="$sources" >/dev/null
     cmake --build "$deps/build" -j "$jobs"
     cmake --install "$deps/build" >/dev/null
