@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/services/SdkSettings.h"
 #include "game/ads_analytics/MyAdsManager.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
@@ -19,7 +20,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using Json = nlohmann::json;
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 
 // The shipped scenes headless, the ads manager driven through its hooks as the screens will drive it, and
 // the ad stand-in answered by the script's "ad" events. Short ads and delays keep the runs brief.

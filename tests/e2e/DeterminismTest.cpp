@@ -19,13 +19,14 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/ui/Button.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
 
 using namespace ropeshot::test;
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 // A level is won within this long after its script's last drag.
 constexpr double kWinWithin = 8.0;
 

@@ -15,18 +15,13 @@
 namespace ropeshot {
 namespace {
 
-struct Outcome {
+struct ProcessOutcome {
     int exitCode;
     std::string out;
     std::string err;
 };
 
-std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::Slurp;
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
@@ -37,12 +32,12 @@ std::string Quote(const std::string& s) {
 // The built executable, as a user or a tool starts it.
 class ExecutableTest : public testing::Test {
 protected:
-    Outcome Run(const std::vector<std::string>& args, const std::string& environment = "") const {
+    ProcessOutcome Run(const std::vector<std::string>& args, const std::string& environment = "") const {
         return RunProgram(ROPESHOT_EXECUTABLE, args, environment);
     }
 
     // From the scratch folder, outside the source and build trees.
-    Outcome RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+    ProcessOutcome RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::string& environment = "") const {
         std::string command = "cd " + Quote(dir_.string()) + " && " + environment + " " + Quote(program.string());
         for (const auto& a : args) command += " " + Quote(a);
@@ -62,7 +57,7 @@ protected:
 
 TEST_F(ExecutableTest, HeadlessRunWritesItsReport) {
     const auto report = dir_ / "report.json";
-    const Outcome r = Run({"--headless", "--seconds", "1", "--seed", "3", "--data-dir", (dir_ / "data").string(),
+    const ProcessOutcome r = Run({"--headless", "--seconds", "1", "--seed", "3", "--data-dir", (dir_ / "data").string(),
                            "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto json = nlohmann::json::parse(Slurp(report));
@@ -74,26 +69,26 @@ TEST_F(ExecutableTest, HeadlessRunWritesItsReport) {
 }
 
 TEST_F(ExecutableTest, HelpVersionAndBadFlags) {
-    const Outcome help = Run({"--help"});
+    const ProcessOutcome help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
 
-    const Outcome version = Run({"--version"});
+    const ProcessOutcome version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, std::string("ropeshot ") + ROPESHOT_VERSION + "\n");
 
-    const Outcome bad = Run({"--fps", "none"});
+    const ProcessOutcome bad = Run({"--fps", "none"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--fps"), std::string::npos) << bad.err;
 }
 
 TEST_F(ExecutableTest, CheckAssetsPassesOnTheShippedAssetsAndFailsOnBrokenOnes) {
-    const Outcome ok = Run({"--check-assets"});
+    const ProcessOutcome ok = Run({"--check-assets"});
     EXPECT_EQ(ok.exitCode, 0) << ok.err;
     EXPECT_EQ(ok.out.rfind("assets OK (", 0), 0u) << ok.out;
 
     const std::string broken = std::string(ROPESHOT_TEST_DATA_DIR) + "/e2e/broken-assets";
-    const Outcome bad = Run({"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(broken));
+    const ProcessOutcome bad = Run({"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(broken));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("scenes/init.json"), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("NoSuchComponent"), std::string::npos) << bad.err;
@@ -110,7 +105,7 @@ TEST_F(ExecutableTest, CheckAssetsReadsThePhysicsSettingsAsARunDoes) {
         }
     }
     std::ofstream(assets / "physics.json") << R"({"substeps": 0})";
-    const Outcome bad = Run({"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(assets.string()));
+    const ProcessOutcome bad = Run({"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(assets.string()));
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "physics.json: /substeps: 0 is outside 1..16\n");
 }
@@ -126,32 +121,32 @@ TEST_F(ExecutableTest, AnInstalledProgramFindsItsDataBesideItOrSaysWhereItLooked
     if (ec) std::filesystem::copy_file(ROPESHOT_EXECUTABLE, program);
     const std::string data = (dir_ / "data").string();
 
-    const Outcome missing = RunProgram(program, {"--headless", "--seconds", "0.2", "--data-dir", data});
+    const ProcessOutcome missing = RunProgram(program, {"--headless", "--seconds", "0.2", "--data-dir", data});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot find the game's data"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find((prefix / "share" / "ropeshot").string()), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("ROPESHOT_ASSETS="), std::string::npos) << missing.err;
     EXPECT_EQ(RunProgram(program, {"--check-assets"}).exitCode, 1) << "the check has nothing to check";
 
-    const Outcome named = RunProgram(program, {"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(data));
+    const ProcessOutcome named = RunProgram(program, {"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(data));
     EXPECT_EQ(named.exitCode, 1);
     EXPECT_NE(named.err.find(data + ", named by ROPESHOT_ASSETS"), std::string::npos) << named.err;
 
-    const Outcome pointed = RunProgram(program, {"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(ROPESHOT_ASSET_DIR));
+    const ProcessOutcome pointed = RunProgram(program, {"--check-assets"}, "ROPESHOT_ASSETS=" + Quote(ROPESHOT_ASSET_DIR));
     EXPECT_EQ(pointed.exitCode, 0) << pointed.err;
 
     std::filesystem::create_directories(prefix / "share");
     std::filesystem::create_directory_symlink(ROPESHOT_ASSET_DIR, prefix / "share" / "ropeshot");
-    const Outcome installed = RunProgram(program, {"--headless", "--seconds", "0.2", "--data-dir", data});
+    const ProcessOutcome installed = RunProgram(program, {"--headless", "--seconds", "0.2", "--data-dir", data});
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
-    const Outcome checked = RunProgram(program, {"--check-assets"});
+    const ProcessOutcome checked = RunProgram(program, {"--check-assets"});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
     EXPECT_EQ(checked.out.rfind("assets OK (", 0), 0u) << checked.out;
 }
 
 TEST_F(ExecutableTest, BrokenInputStopsTheRunWithExitOne) {
     const auto script = WriteFile("s.json", R"({"events": [{"t": 0, "tap": 3}]})");
-    const Outcome badScript =
+    const ProcessOutcome badScript =
         Run({"--headless", "--seconds", "1", "--data-dir", (dir_ / "data").string(), "--script", script.string()});
     EXPECT_EQ(badScript.exitCode, 1);
     EXPECT_NE(badScript.err.find(script.string() + ": /events/0/tap: expected the name of an interface element"),
@@ -159,7 +154,7 @@ TEST_F(ExecutableTest, BrokenInputStopsTheRunWithExitOne) {
         << badScript.err;
 
     const std::string broken = std::string(ROPESHOT_TEST_DATA_DIR) + "/e2e/broken-assets";
-    const Outcome badScene = Run({"--headless", "--seconds", "1", "--data-dir", (dir_ / "data").string()},
+    const ProcessOutcome badScene = Run({"--headless", "--seconds", "1", "--data-dir", (dir_ / "data").string()},
                                  "ROPESHOT_ASSETS=" + Quote(broken));
     EXPECT_EQ(badScene.exitCode, 1);
     EXPECT_NE(badScene.err.find("NoSuchComponent"), std::string::npos) << badScene.err;
@@ -196,7 +191,7 @@ TEST_F(ExecutableTest, BadInputEndsTheRunWithTheDocumentedExitCode) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args{"--headless", "--seconds", "0.2", "--data-dir", data};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const Outcome r = Run(args, "timeout 60");
+        const ProcessOutcome r = Run(args, "timeout 60");
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_NE(r.err.find(c.inMessage), std::string::npos) << r.err;
     }
@@ -208,7 +203,7 @@ TEST_F(ExecutableTest, AWinThatCannotBeSavedExitsWithOne) {
     std::filesystem::create_symlink(data / Runner::kStoreFileName, data / Runner::kStoreFileName);
     const std::string level = std::string(ROPESHOT_ASSET_DIR) + "/levels/level-01.json";
     const std::string script = std::string(ROPESHOT_E2E_DIR) + "/levels/level-01.script.json";
-    const Outcome r = Run({"--headless", "--seed", "1", "--seconds", "6", "--data-dir", data.string(), "--level", level,
+    const ProcessOutcome r = Run({"--headless", "--seed", "1", "--seconds", "6", "--data-dir", data.string(), "--level", level,
                            "--script", script},
                           "timeout 120");
     EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -232,7 +227,7 @@ TEST_F(ExecutableTest, ProgressSurvivesTheNextRun) {
         ASSERT_EQ(first.Shutdown(), 0);
     }
     const auto report = dir_ / "report.json";
-    const Outcome second =
+    const ProcessOutcome second =
         Run({"--headless", "--seconds", "0.1", "--data-dir", data.string(), "--report", report.string()});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const auto json = nlohmann::json::parse(Slurp(report));
@@ -256,7 +251,7 @@ TEST_F(ExecutableTest, AThrowThroughTheKeyOfTheThirdLevelCollectsIt) {
     const auto report = dir_ / "report.json";
     const std::string level = std::string(ROPESHOT_ASSET_DIR) + "/levels/level-03.json";
     const std::string script = std::string(ROPESHOT_E2E_DIR) + "/level-03.key.json";
-    const Outcome r = Run({"--headless", "--seed", "1", "--seconds", "4", "--data-dir", data.string(), "--level", level,
+    const ProcessOutcome r = Run({"--headless", "--seed", "1", "--seconds", "4", "--data-dir", data.string(), "--level", level,
                            "--script", script, "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto json = nlohmann::json::parse(Slurp(report));

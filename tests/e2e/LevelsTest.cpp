@@ -38,13 +38,14 @@
 #include "game/ui/SceneUI.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
 
 using namespace ropeshot::test;
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 
 // Whole games through the automation interface, headless and in-process: the shipped scenes, the shipped
 // levels and the committed winning scripts, each run from a fresh install unless it says otherwise.

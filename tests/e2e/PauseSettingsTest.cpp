@@ -21,20 +21,17 @@
 #include "game/ui/PauseMenu.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/Slider.h"
+#include "support/Frame.h"
+#include "TestFolder.h"
 
 namespace ropeshot {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 
-std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::Slurp;
 
 // The real scenes in-process, driven by scripts of taps, keys and drags: the pause menu over play and the
 // settings screen over the start screen.

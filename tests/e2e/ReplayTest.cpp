@@ -17,6 +17,7 @@
 #include "game/base/Constants.h"
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using namespace ropeshot::test;
 using Json = nlohmann::json;
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 
 std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 

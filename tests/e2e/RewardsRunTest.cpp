@@ -43,6 +43,7 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/SceneUI.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
@@ -50,7 +51,7 @@ namespace {
 using Json = nlohmann::json;
 using Values = std::map<std::string, int32_t>;
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 
 // From a win: the complete screen 2 s later, the gift bar 1 s after that (with the bonus offer, or the gift's
 // claim 0.5 s on), the quiet way out 3 s after the offer.

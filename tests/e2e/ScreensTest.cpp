@@ -22,11 +22,12 @@
 #include "game/ui/LosingScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/SceneUI.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 
 // The shipped game scene headless, with taps from a script. The level's own play (a hostage saved or lost)
 // is stood in for by raising the tally's events, so these runs do not depend on any level's layout.

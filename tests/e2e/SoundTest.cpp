@@ -8,13 +8,14 @@
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 constexpr double kSlack = 1.0 / 50 + 1e-6;
 const std::filesystem::path kScripts = std::filesystem::path(ROPESHOT_E2E_DIR);
 

@@ -23,4 +23,7 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole file as text; empty when it cannot be read.
+std::string Slurp(const std::filesystem::path& file);
+
 }  // namespace ropeshot::test

@@ -17,11 +17,12 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/gameplay/Hostage.h"
+#include "support/Frame.h"
 
 namespace ropeshot {
 namespace {
 
-constexpr float kFrame = 1.0f / 50;
+using game::test::kFrame;
 constexpr double kPress = 1.0;
 constexpr double kHold = 0.5;
 // Every throw that frees a hostage ends the level this long after its release at the latest.

@@ -11,16 +11,12 @@
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "TestFolder.h"
 
 namespace ropeshot {
 namespace {
 
-std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::Slurp;
 
 // A fresh install wins its first level while the process is killed at one fdatasync after another (every
 // sync of the run in turn). However the kill falls, the next launch finds the win kept whole or not at all
