@@ -531,6 +531,56 @@ def level29():
     l.landings(2.6, hazards=((-1.9, 0.8), (4.6, 0.3)))
     return l
 
+def level30():
+    # Sliding doors: a wall to the top of the play area with a window in it, shut by two doors that slide apart
+    # into the wall and together again. Throw through while they are open. Key.
+    l = new_level(30, (-4.2, FLOOR))
+    x, bottom, top = 0.8, -1.0, 3.0
+    l.wall(x, (FLOOR + bottom) / 2, 0.7, bottom - FLOOR, "WallBelow")
+    l.wall(x, (top + PLAY_TOP - 0.1) / 2, 0.7, PLAY_TOP - 0.1 - top, "WallAbove")
+    half = (top - bottom) / 2
+    for y, offset in ((bottom + half / 2, -half), (top - half / 2, half)):
+        l.slider(x, y, 0.6, half, "Y", offset, 0.5, 0.2, 1.0, name="Door")
+    l.hang(3.4, 1.4, (3.4, 4.6))
+    l.landings(3.4, hazards=((1.8, 0.6), (5.2, 0.3)))
+    l.key(-1.8, 4.6)
+    return l
+
+def level31():
+    # A windmill turns in a window of the wall, between the thrower on a ledge and a hostage on two ropes:
+    # lob one throw through the window while the bar lies flat, to cut both ropes.
+    l = new_level(31, (-4.3, -2.2), ledge=2.0)
+    x, bottom, top = 0.2, 0.2, 3.4
+    l.wall(x, (FLOOR + bottom) / 2, 0.7, bottom - FLOOR, "WallBelow")
+    l.wall(x, (top + PLAY_TOP - 0.1) / 2, 0.7, PLAY_TOP - 0.1 - top, "WallAbove")
+    l.rotator(x, (bottom + top) / 2, -1.6, angle=90, arms=1)
+    l.hang(3.2, 1.2, (2.6, 4.5), (3.8, 4.5))
+    l.landings(3.5, hazards=((1.5, 0.9),))
+    return l
+
+def level32():
+    # A lid slides back and forth over the landing: let the hostage go while it is open.
+    l = new_level(32, (-4.2, FLOOR))
+    l.hang(2.2, 2.4, (2.2, 5.2))
+    l.rail(-2.5, 3.9, -5.6, Z + 0.4)
+    l.slider(2.2, -5.6, 2.8, 0.3, "X", -3.0, 0.9, 0.2, 0.9, name="Lid")
+    l.landings(2.2, hazards=((0.4, 0.5), (4.2, 0.6)))
+    return l
+
+def level33():
+    # Two bumpers bounce up and down, each in front of one hostage's rope and each at its own pace: cut the
+    # ropes while their bumpers are away. Key.
+    l = new_level(33, (-4.2, FLOOR))
+    for x, y, top, time in ((0.2, 0.6, 4.4, 3.0), (3.4, 2.0, 5.0, 2.0)):
+        l.hang(x, y, (x, top))
+        guard = x - 0.7
+        l.wall(guard, y - 1.3, 0.6, 0.3, "Stop")
+        l.rail(y - 1.15, top, guard, Z + 0.4, vertical=True)
+        l.rebounder(guard, top - 0.8, -10.0, time, 0.3, 0.2)
+    l.landings(0.2, 3.4, hazards=((1.8, 1.0), (-1.6, 0.6), (5.3, 0.3)))
+    l.key(1.8, 5.0)
+    return l
+
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
@@ -547,6 +597,7 @@ LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, le
                                            level09, level10, level11, level12, level13, level14, level15, level16,
                                            level17, level18, level19, level20, level21, level22,
                                            level23, level24, level25, level26, level27, level28, level29])}
+LEVELS.update({30: level30, 31: level31, 32: level32, 33: level33})
 if __name__ == "__main__":
     which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
     for n in which:
