@@ -194,17 +194,20 @@ private:
     double deadline_ = 5.0;
 };
 
-// A stretch of the level list played through the level flow in one run, each level after the one before.
+// A stretch of the level list played through the level flow in one run, each level after the one before
+// (the level numbers in list order, which may skip numbers).
 struct Stretch {
-    int first;
-    int last;
+    std::vector<int> levels;
 };
-void PrintTo(const Stretch& s, std::ostream* os) { *os << "levels " << s.first << " to " << s.last; }
+void PrintTo(const Stretch& s, std::ostream* os) { *os << "levels " << s.levels.front() << " to " << s.levels.back(); }
 
 std::vector<Stretch> Stretches() {
     const auto numbers = LevelNumbers();
     std::vector<Stretch> stretches;
-    for (size_t i = 0; i < numbers.size(); i += 4) stretches.push_back({numbers[i], numbers[std::min(i + 3, numbers.size() - 1)]});
+    for (size_t i = 0; i < numbers.size(); i += 4) {
+        stretches.push_back({{numbers.begin() + static_cast<std::ptrdiff_t>(i),
+                              numbers.begin() + static_cast<std::ptrdiff_t>(std::min(i + 4, numbers.size()))}});
+    }
     return stretches;
 }
 
@@ -219,14 +222,15 @@ TEST_P(LevelFlowTest, EachLevelPlaysAsItDoesAlone) {
     const TestFolder dir("e2e-determinism");
     std::vector<std::vector<uint64_t>> inFlow;
     {
-        FlowRun flow(dir / "flow", stretch.first, std::nullopt);
-        for (int level = stretch.first; level <= stretch.last; ++level) {
+        FlowRun flow(dir / "flow", stretch.levels.front(), std::nullopt);
+        for (const int level : stretch.levels) {
             inFlow.push_back(flow.Play(level));
-            if (level < stretch.last) flow.NextLevel();
+            if (level != stretch.levels.back()) flow.NextLevel();
         }
     }
-    for (int level = stretch.first; level <= stretch.last; ++level) {
-        const auto& played = inFlow[static_cast<size_t>(level - stretch.first)];
+    for (size_t i = 0; i < stretch.levels.size(); ++i) {
+        const int level = stretch.levels[i];
+        const auto& played = inFlow[i];
         FlowRun alone(dir / LevelName(level), level, level);
         const std::vector<uint64_t> reference = alone.Play(level);
         ASSERT_FALSE(reference.empty());
@@ -240,7 +244,7 @@ TEST_P(LevelFlowTest, EachLevelPlaysAsItDoesAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelFlowTest, testing::ValuesIn(Stretches()),
                          [](const testing::TestParamInfo<Stretch>& param) {
-                             return fmt::format("Levels{}To{}", param.param.first, param.param.last);
+                             return fmt::format("Levels{}To{}", param.param.levels.front(), param.param.levels.back());
                          });
 
 }  // namespace
