@@ -581,6 +581,55 @@ def level33():
     l.key(1.8, 5.0)
     return l
 
+def level34():
+    # The hostage's mount rides a lift behind a wall: the rope shows over the wall only at the top of the
+    # ride. Cut it then.
+    l = new_level(34, (-4.2, FLOOR))
+    l.wall(1.4, (FLOOR + 2.4) / 2, 0.6, 2.4 - FLOOR, "Cover")
+    low, ride = 2.2, 3.4
+    l.rail(low - 0.2, low + ride + 0.4, 3.0, Z + 0.2, vertical=True)
+    i = l.uid("mount")
+    l.carrier("LiftMount", 3.0, low, ("Mover", {"axis": "Y", "offset": ride, "executionTime": 1.0,
+                                                "startDuration": 0.3, "duration": 0.9}),
+              [{"template": "templates/level/mount.json", "id": i, "name": "Mount"}])
+    l.rope((i, (3.0, low - 0.1)), l.hostage(3.0, low - 2.6))
+    l.landings(3.0, hazards=((1.9, 0.3), (4.9, 0.5)))
+    return l
+
+def level35():
+    # A bomb rides a sliding mount to the end of its rail, over the wooden lid on the landing: drop it there
+    # to clear the lid, then drop the hostage.
+    l = new_level(35, (-4.2, FLOOR))
+    l.hang(3.5, 2.2, (3.5, 5.2))
+    m = l.sliding_mount(-1.6, -0.6, 3.8, 1.4, 0.2, 0.8)
+    b = l.prop("bomb", -1.6, -1.9)
+    l.rope(m, b, (0, HANG_POINT["bomb"]))
+    l.prop("wood", 3.3, -5.5, scale=[2.6, 0.3, 0.6], name="Lid")
+    l.landings(3.4, hazards=((1.0, 1.0),))
+    return l
+
+def level36():
+    # Spikes lie on the landing: drop the bomb on them to blow them away, then drop the hostage. Key.
+    l = new_level(36, (-4.2, FLOOR))
+    l.hang(2.4, 2.8, (1.7, 5.4), (3.1, 5.4))
+    l.hung("bomb", 2.4, -1.2, (2.4, 0.6))
+    l.landings(2.4)
+    l.hazard(2.4, w=1.1)
+    l.hazard(0.2, w=0.6)
+    l.key(-0.4, 4.6)
+    return l
+
+def level37():
+    # Three hostages, three ropes each, on steps that fall to the right: every hostage needs all three of its
+    # short ropes cut, by one throw just over its head. A wall at the right stops a hostage flung that way.
+    l = new_level(37, (-4.4, -2.4), ledge=2.0)
+    for x, y in ((-1.6, 2.7), (1.0, 2.1), (3.6, 1.5)):
+        top = y + 1.4
+        l.hang(x, y, (x - 0.5, top), (x, top + 0.1), (x + 0.5, top))
+    l.wall(5.55, (FLOOR - 3.2) / 2, 0.5, -3.2 - FLOOR, "Backstop")
+    l.landings(-1.6, 1.0, 3.6, hazards=((-0.3, 0.1), (2.3, 0.1)))
+    return l
+
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
@@ -597,7 +646,8 @@ LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, le
                                            level09, level10, level11, level12, level13, level14, level15, level16,
                                            level17, level18, level19, level20, level21, level22,
                                            level23, level24, level25, level26, level27, level28, level29])}
-LEVELS.update({30: level30, 31: level31, 32: level32, 33: level33})
+LEVELS.update({30: level30, 31: level31, 32: level32, 33: level33, 34: level34, 35: level35, 36: level36,
+               37: level37})
 if __name__ == "__main__":
     which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
     for n in which:
