@@ -321,7 +321,8 @@ TEST_P(MovingPartLevelTest, ItsScriptFailsWithTheMovingPartStopped) {
     Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MovingPartLevelTest, testing::Values(13, 14, 15, 16, 17, 18, 20, 22, 28, 29, 30, 31, 32, 33, 34, 35),
+INSTANTIATE_TEST_SUITE_P(Levels, MovingPartLevelTest,
+                         testing::Values(13, 14, 15, 16, 17, 18, 20, 22, 28, 29, 30, 31, 32, 33, 34, 35, 38, 39, 40),
                          [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
 
 TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {

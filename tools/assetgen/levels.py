@@ -630,6 +630,50 @@ def level37():
     l.landings(-1.6, 1.0, 3.6, hazards=((-0.3, 0.1), (2.3, 0.1)))
     return l
 
+def level38():
+    # The portal is a lift: a flat throw into the low portal comes out high above and flies on, flat, into the
+    # room under the roof, across both ropes of the hostage there.
+    l = new_level(38, (-4.2, FLOOR))
+    l.wall(0.6, (FLOOR + 2.2) / 2, 0.6, 2.2 - FLOOR, "Shield")
+    l.wall(3.1, 5.3, 5.6, 0.3, "Roof")
+    l.teleport((-2.2, -5.2), (-1.6, 3.6))
+    l.hang(2.8, 2.0, (2.1, 4.9), (3.5, 4.9))
+    l.landings(2.8, hazards=((1.3, 0.5), (4.6, 0.5)))
+    return l
+
+def level39():
+    # Three rooms walled off to the top: a flat throw goes through the portal before the thrower, comes out
+    # high in the middle room and has to fly on, flat, into its portal, to come out low beside the rope in the
+    # last room. Aim through both. Key on the way between them.
+    l = new_level(39, (-4.4, FLOOR))
+    top = PLAY_TOP - 0.1
+    for x in (-2.0, 1.6):
+        l.wall(x, (FLOOR + top) / 2, 0.5, top - FLOOR, "Wall")
+    l.teleport((-3.0, -4.6), (-1.2, 4.1))
+    l.teleport((1.0, 3.2), (2.6, -1.6))
+    l.hang(3.6, -2.9, (3.6, 1.0))
+    l.landings(3.6, hazards=((2.15, 0.2),))
+    l.key(-0.05, 3.8)
+    return l
+
+def level40():
+    # A log in front of the thrower goes up and down like a gate, and the hostage rides a sliding mount from
+    # over the landing out over a pit with no floor and back: throw while the gate is up and the hostage is
+    # over the landing.
+    l = L("Level40")
+    l.wall(-13.5, FLOOR - 5.0, 24.0, 10.0, "Floor")
+    l.wall(12.9, FLOOR - 5.0, 21.0, 10.0, "Floor")
+    l.player(-4.4, FLOOR)
+    m = l.sliding_mount(3.6, 5.0, -4.0, 2.2, 1.5, 0.6)
+    l.rope(m, l.hostage(3.6, 2.6))
+    l.rail(-6.0, 2.6, -3.1, Z + 0.4, vertical=True)
+    l.carrier("LogGate", -3.1, -4.4, ("Mover", {"axis": "Y", "offset": 5.4, "executionTime": 0.9,
+                                               "startDuration": 0.5, "duration": 0.5}),
+              [{"template": "templates/props/log.json", "name": "Log", "rotation": [0, 0, 90]}])
+    l.landings(3.6)
+    l.destroyer(0.5, -13.5, 30.0, 2.0)
+    return l
+
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
@@ -647,7 +691,7 @@ LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, le
                                            level17, level18, level19, level20, level21, level22,
                                            level23, level24, level25, level26, level27, level28, level29])}
 LEVELS.update({30: level30, 31: level31, 32: level32, 33: level33, 34: level34, 35: level35, 36: level36,
-               37: level37})
+               37: level37, 38: level38, 39: level39, 40: level40})
 if __name__ == "__main__":
     which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
     for n in which:
