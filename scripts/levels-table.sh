@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Regenerates docs/levels.md, the difficulty table of the game's levels in the game's order: for each level
-# the shares of a fixed grid of single drags that win it and that lose a hostage, the soft-locks of that grid
-# (throws that free a hostage and leave the level undecided after 10 s; exit code 1 when there is any, the
-# table is written all the same), the throws of its committed winning script (which must still win) and its
-# ropes, rope links and bodies. The grid holds the launch directions a throw can reach a rope with (0 to 180
-# degrees: the thrower stands on the floor) every 2 degrees, and drag lengths 0.5 to 3 units every 0.25: 1,001
-# drags a level. Builds the release solver first. Extra arguments go to ropeshot_solve; 4 trial processes
-# unless --workers says otherwise.
+# the shares of a fixed grid of single drags that win it and that lose a hostage, the throws of its committed
+# winning script (which must still win), the aim window of each of those throws and the level's aim bits (the
+# difficulty curve), the soft-locks among all the throws played (throws that free a hostage and leave the level
+# undecided after 10 s; exit code 1 when there is any, the table is written all the same) and its ropes, rope
+# links and bodies. The grid holds the launch directions a throw can reach a rope with (0 to 180 degrees: the
+# thrower stands on the floor) every 2 degrees, and drag lengths 0.5 to 3 units every 0.25: 1,001 drags a level.
+# Builds the release solver first. Extra arguments go to ropeshot_solve; 4 trial processes unless --workers says
+# otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null

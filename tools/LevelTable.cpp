@@ -26,6 +26,33 @@ std::string FirstError(const engine::LogCapture& log) {
     return "the run did not start";
 }
 
+// The ranges of the table's grid: launch directions 0 to 180 degrees, drag lengths 0.5 to 3 units.
+constexpr double kDirections = 180.0;
+constexpr double kLengths = 2.5;
+
+double Bits(const AimWindow& w) { return std::log2(kDirections / w.degrees) + std::log2(kLengths / w.length); }
+
+// Of winning single drags, the one with the most others near it (5 degrees, 0.3 units): the middle of the widest
+// patch of wins, or near it.
+Shot DensestWin(const std::vector<Shot>& wins) {
+    size_t best = 0;
+    int bestNear = -1;
+    for (size_t i = 0; i < wins.size(); ++i) {
+        int near = 0;
+        for (const Shot& other : wins) {
+            if (std::abs(LaunchDegrees(other) - LaunchDegrees(wins[i])) <= 5.0 &&
+                std::abs(DragLength(other) - DragLength(wins[i])) <= 0.3) {
+                ++near;
+            }
+        }
+        if (near > bestNear) {
+            best = i;
+            bestNear = near;
+        }
+    }
+    return wins[best];
+}
+
 std::string Verdict(const Outcome& o) {
     if (o.failed) return "the run failed";
     if (o.lost) return "a hostage was lost";
@@ -33,6 +60,20 @@ std::string Verdict(const Outcome& o) {
 }
 
 }  // namespace
+
+double LevelRow::AimBits() const {
+    double bits = 0;
+    for (const AimWindow& w : aims) bits += Bits(w);
+    return bits;
+}
+
+const AimWindow* LevelRow::NarrowestAim() const {
+    const AimWindow* narrowest = nullptr;
+    for (const AimWindow& w : aims) {
+        if (!narrowest || Bits(w) > Bits(*narrowest)) narrowest = &w;
+    }
+    return narrowest;
+}
 
 std::vector<Shot> ReadScript(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -93,7 +134,8 @@ LevelSize MeasureLevel(const TrialSetup& setup) {
     return size;
 }
 
-LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const std::vector<Shot>& grid, int workers) {
+LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const std::vector<Shot>& grid, int workers,
+                    const AimOffsets& offsets) {
     LevelRow row;
     row.level = setup.level.string();
     row.size = MeasureLevel(setup);
@@ -112,12 +154,34 @@ LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const
     for (const Shot& s : grid) throws.push_back({s});
     const auto outcomes = RunTrials(setup, throws, {}, workers);
     row.grid = static_cast<int>(outcomes.size());
+    std::vector<Shot> wins;
     for (size_t i = 0; i < outcomes.size(); ++i) {
         const Outcome& o = outcomes[i];
         if (o.failed) throw LevelError(row.level + ": a single throw of the grid could not be played");
-        if (o.Stuck()) row.stuckThrows.push_back(grid[i]);
-        if (o.won && !o.lost) ++row.gridWins;
+        if (o.Stuck()) row.stuckThrows.push_back({grid[i]});
+        if (o.won && !o.lost) wins.push_back(grid[i]);
         if (o.lost) ++row.gridLosses;
+    }
+    row.gridWins = static_cast<int>(wins.size());
+
+    // The script's own aims may sit on the edge of what wins; a level won by one throw is also measured around
+    // the winning drag of the grid with the most winning neighbours, and each throw keeps its wider window.
+    std::vector<std::vector<Shot>> centres{shots};
+    if (shots.size() == 1 && !wins.empty()) {
+        const Shot densest = DensestWin(wins);
+        if (densest.to != shots[0].to || densest.from != shots[0].from) centres.push_back({densest});
+    }
+    for (const auto& centre : centres) {
+        AimWindows aims = MeasureAimWindows(setup, centre, offsets, workers);
+        if (aims.failed > 0) throw LevelError(row.level + ": a throw aimed off a winning one could not be played");
+        for (auto& stuck : aims.stuck) row.stuckThrows.push_back(std::move(stuck));
+        if (row.aims.empty()) {
+            row.aims = aims.throws;
+            continue;
+        }
+        for (size_t i = 0; i < row.aims.size(); ++i) {
+            if (Bits(aims.throws[i]) < Bits(row.aims[i])) row.aims[i] = aims.throws[i];
+        }
     }
     return row;
 }
@@ -127,22 +191,32 @@ std::string TableMarkdown(const std::vector<LevelRow>& rows, const std::string& 
         "# Levels\n\n"
         "Written by `scripts/levels-table.sh`; do not edit by hand. One row per level in the game's order (`levels` "
         "in `assets/scenes/game.json`). For each level: the shares of " + gridText +
-        " that win it and that lose a hostage as the only throw, the soft-locks among them (throws that free a "
-        "hostage and leave the level neither won nor lost at the end of the settle time; there must be none), the "
-        "throws of its committed winning script (`tests/e2e/levels/`) and the game seconds that script plays, and "
-        "what the level builds (ropes, rope links, rigid bodies with the links included). T marks a tutorial, K a "
-        "key.\n\n"
-        "| # | Level | | Single drags that win | that lose | Soft-locks | Script throws | Script seconds | Ropes | "
-        "Rope links | Bodies |\n"
-        "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        " that win it and that lose a hostage as the only throw; the throws of its committed winning script "
+        "(`tests/e2e/levels/`) and the game seconds that script plays; the aim window of the script's narrowest "
+        "throw (the span of launch directions at its drag length, and of drag lengths in its direction, around its "
+        "own aim that still win with the script's other throws as they are; + where the span reaches the end of "
+        "the offsets tried, 20 degrees or 1.5 units a side) and the level's aim bits (for each throw the halvings "
+        "from 180 degrees down to its direction window and from 2.5 units down to its length window, summed: the "
+        "higher, the more precisely a player must aim; the difficulty curve); the soft-locks among all these "
+        "throws (a throw that frees a hostage and leaves the level neither won nor lost at the end of the settle "
+        "time; there must be none); and what the level builds (ropes, rope links, rigid bodies with the links "
+        "included). T marks a tutorial, K a key.\n\n"
+        "| # | Level | | Single drags that win | that lose | Script throws | Script seconds | Narrowest aim | "
+        "Aim bits | Soft-locks | Ropes | Rope links | Bodies |\n"
+        "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     int position = 0;
     for (const LevelRow& r : rows) {
         const std::string marks = std::string(r.size.tutorial ? "T" : "") + (r.size.keys > 0 ? "K" : "");
+        char aim[64] = "-";
+        if (const AimWindow* w = r.NarrowestAim()) {
+            std::snprintf(aim, sizeof aim, "%.2f deg x %.2f%s", w->degrees, w->length, w->open ? " +" : "");
+        }
         char line[512];
-        std::snprintf(line, sizeof line, "| %d | %s | %s | %d (%.1f %%) | %d (%.1f %%) | %d | %d | %.1f | %d | %d | %d |\n",
+        std::snprintf(line, sizeof line,
+                      "| %d | %s | %s | %d (%.1f %%) | %d (%.1f %%) | %d | %.1f | %s | %.1f | %d | %d | %d | %d |\n",
                       ++position, r.level.c_str(), marks.c_str(), r.gridWins, 100.0 * r.WinShare(), r.gridLosses,
-                      100.0 * r.LossShare(), static_cast<int>(r.stuckThrows.size()), r.scriptShots, r.scriptSeconds, r.size.ropes, r.size.links,
-                      r.size.bodies);
+                      100.0 * r.LossShare(), r.scriptShots, r.scriptSeconds, aim, r.AimBits(),
+                      static_cast<int>(r.stuckThrows.size()), r.size.ropes, r.size.links, r.size.bodies);
         text += line;
     }
     return text;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/AimWindow.h"
 #include "tools/LevelTrial.h"
 
 namespace ropeshot::tools {
@@ -32,11 +33,18 @@ struct LevelRow {
     int scriptShots = 0;  // throws of the committed winning script
     double scriptSeconds = 0;
     LevelSize size;
-    std::vector<Shot> stuckThrows;  // the soft-locks, to replay
+    std::vector<AimWindow> aims;                 // of each throw of the committed script
+    std::vector<std::vector<Shot>> stuckThrows;  // the soft-locks, to replay
 
     double WinShare() const { return Share(gridWins); }
     double LossShare() const { return Share(gridLosses); }
     double Share(int count) const { return grid > 0 ? static_cast<double>(count) / grid : 0.0; }
+    // How precisely a player must aim to win as the script does: for each throw, the halvings of the grid's
+    // directions (180 degrees) down to its direction window and of its drag lengths (2.5 units) down to its
+    // length window, summed over the throws.
+    double AimBits() const;
+    // The throw with the fewest aim bits; nullptr without throws.
+    const AimWindow* NarrowestAim() const;
 };
 
 // Reads an input script of drags; LevelError names the file.
@@ -45,9 +53,10 @@ std::vector<Shot> ReadScript(const std::filesystem::path& file);
 // Builds the level headless and counts its ropes, links and bodies; LevelError when it cannot be built.
 LevelSize MeasureLevel(const TrialSetup& setup);
 
-// The whole row: the size, the committed script played (LevelError when it no longer wins) and every drag of
-// `grid` played as a single throw.
-LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const std::vector<Shot>& grid, int workers);
+// The whole row: the size, the committed script played (LevelError when it no longer wins), the aim window of
+// each of its throws and every drag of `grid` played as a single throw.
+LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const std::vector<Shot>& grid, int workers,
+                    const AimOffsets& offsets = {});
 
 // The table as markdown, one row per level in the order given (the game's order, numbered from 1); `gridText`
 // says which drags the grid holds.

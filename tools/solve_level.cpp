@@ -2,8 +2,9 @@
 //
 //   ropeshot_solve --level levels/level-03.json --out tests/e2e/levels/level-03.script.json
 //
-// With --table it measures each level given (its committed script in --scripts, named after the level, and
-// every single drag of the --angles/--lengths grid) and writes the difficulty table:
+// With --table it measures each level given (its committed script in --scripts, named after the level, the aim
+// window of each of its throws, and every single drag of the --angles/--lengths grid) and writes the difficulty
+// table:
 //
 //   cd assets && ropeshot_solve --table ../docs/levels.md --scripts ../tests/e2e/levels --level levels/*.json
 //
@@ -272,9 +273,10 @@ int Table(Search& search, const std::vector<std::string>& levels, const std::vec
         const auto& r = rows.back();
         std::cout << level << ": " << r.gridWins << " of " << r.grid << " single drags win, " << r.gridLosses
                   << " lose, " << r.stuckThrows.size() << " soft-lock(s), script of " << r.scriptShots << " throw(s), "
+                  << r.AimBits() << " aim bits, "
                   << r.size.links << " rope links, " << r.size.bodies << " bodies" << std::endl;
-        for (const Shot& s : r.stuckThrows) {
-            std::cerr << level << ": soft-lock: " << ropeshot::tools::ScriptJson({s})["events"][0].dump() << std::endl;
+        for (const auto& shots : r.stuckThrows) {
+            std::cerr << level << ": soft-lock: " << ropeshot::tools::ScriptJson(shots).dump() << std::endl;
         }
         softLocks = softLocks || !r.stuckThrows.empty();
     }

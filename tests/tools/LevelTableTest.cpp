@@ -22,35 +22,85 @@ std::string ErrorOf(F&& f) {
 }
 
 TEST(LevelTable, MarkdownHasOneRowPerLevelInOrder) {
-    LevelRow easy{"levels/level-01.json", 40, 30, 2, 1, 2.5, {1, 12, 15, 0, true}, {}};
-    LevelRow hard{"levels/level-02.json", 40, 0, 10, 3, 7.25, {3, 30, 41, 1, false}, {Shot{}, Shot{}}};
+    LevelRow easy{"levels/level-01.json", 40, 30, 2, 1, 2.5, {1, 12, 15, 0, true}, {{45.0, 1.25, true}}, {}};
+    LevelRow hard{"levels/level-02.json", 40, 0, 10, 3, 7.25, {3, 30, 41, 1, false},
+                  {{90.0, 2.5, false}, {1.41, 0.125, false}, {10.0, 0.5, false}}, {{Shot{}}, {Shot{}, Shot{}}}};
     const std::string text = TableMarkdown({easy, hard}, "40 single drags");
     EXPECT_NE(text.find("shares of 40 single drags"), std::string::npos) << text;
-    const auto first = text.find("| 1 | levels/level-01.json | T | 30 (75.0 %) | 2 (5.0 %) | 0 | 1 | 2.5 | 1 | 12 | 15 |\n");
-    const auto second = text.find("| 2 | levels/level-02.json | K | 0 (0.0 %) | 10 (25.0 %) | 2 | 3 | 7.2 | 3 | 30 | 41 |\n");
+    // Aim bits: log2(180 / 45) + log2(2.5 / 1.25) = 3; 1 + 0 + (7 + 4.3) + (4.2 + 2.3) = 18.8, the narrowest the
+    // second throw.
+    const auto first = text.find(
+        "| 1 | levels/level-01.json | T | 30 (75.0 %) | 2 (5.0 %) | 1 | 2.5 | 45.00 deg x 1.25 + | 3.0 | 0 | 1 | 12 | 15 |\n");
+    const auto second = text.find(
+        "| 2 | levels/level-02.json | K | 0 (0.0 %) | 10 (25.0 %) | 3 | 7.2 | 1.41 deg x 0.12 | 18.8 | 2 | 3 | 30 | 41 |\n");
     ASSERT_NE(first, std::string::npos) << text;
     ASSERT_NE(second, std::string::npos) << text;
     EXPECT_LT(first, second);
 }
 
-// A shipped level measured for real: its committed script wins and the grid's throws are all played.
-TEST(LevelTable, RowOfAShippedLevel) {
+TEST(AimWindow, EdgeLiesHalfwayToTheFirstMiss) {
+    const std::vector<double> offsets{0.25, 0.5, 1.0, 2.0};
+    struct Case {
+        std::vector<bool> wins;
+        double bound;
+        double edge;
+    } cases[] = {
+        {{false, false, false, false}, -1, 0.125},  // only the own aim wins
+        {{true, true, false, true}, -1, 0.75},      // a win beyond the first miss is another patch
+        {{true, true, true, true}, -1, 2.0},        // open: as far as tried
+        {{true, true, true, true}, 2.3, 2.3},       // up to the longest drag there is
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(WindowEdge(offsets, c.wins, c.bound), c.edge);
+
+    const Shot drag{1.0, {0.5f, 0.5f}, {0.5f, -1.5f}, 0.5};
+    EXPECT_NEAR(LaunchDegrees(drag), 90.0, 1e-9);
+    EXPECT_NEAR(DragLength(drag), 2.0, 1e-9);
+    const Shot aimed = Aimed(drag, 180.0, 1.0);
+    EXPECT_NEAR(aimed.to.x, 1.5f, 1e-6);
+    EXPECT_NEAR(aimed.to.y, 0.5f, 1e-6);
+    EXPECT_EQ(aimed.t, drag.t);
+}
+
+// Shipped levels measured for real, with one offset a side: the committed script wins, the grid's throws are all
+// played (the script's own drag among them wins), every throw of the script gets a window around its aim.
+TEST(LevelTable, RowsOfShippedLevels) {
     test::TestFolder dir("level-table");
     TrialSetup setup;
-    setup.level = "levels/level-01.json";
     setup.scratch = dir.Path();
-    const std::vector<Shot> grid{{1.0, {0, 0}, {0, -1.5f}, 0.5}, {1.0, {0, 0}, {1.5f, 0}, 0.5}};
-    const LevelRow row = MeasureRow(setup, kScripts / "level-01.script.json", grid, 2);
-    EXPECT_EQ(row.grid, 2);
-    EXPECT_LE(row.gridWins + row.gridLosses, 2);
-    EXPECT_TRUE(row.stuckThrows.empty());
-    EXPECT_EQ(row.scriptShots, static_cast<int>(ReadScript(kScripts / "level-01.script.json").size()));
-    EXPECT_GT(row.scriptSeconds, 0.0);
-    EXPECT_GE(row.size.ropes, 1);
-    EXPECT_GT(row.size.links, row.size.ropes);
-    EXPECT_GE(row.size.bodies, row.size.links);
-    EXPECT_TRUE(row.size.tutorial);
-    EXPECT_EQ(row.size.keys, 0);
+    setup.settle = 10.0;  // the game gives up on a freed hostage after 6 s
+    const AimOffsets offsets{{0.25}, {0.02}};
+    const Shot away{1.0, {0, 0}, {1.5f, 0}, 0.5};
+
+    setup.level = "levels/level-01.json";
+    const LevelRow first = MeasureRow(setup, kScripts / "level-01.script.json", {away, {1.0, {0, 0}, {0, -1.5f}, 0.5}},
+                                      2, offsets);
+    EXPECT_EQ(first.grid, 2);
+    EXPECT_EQ(first.gridWins, 0);
+    EXPECT_TRUE(first.stuckThrows.empty());
+    EXPECT_EQ(first.scriptShots, 1);
+    EXPECT_GT(first.scriptSeconds, 0.0);
+    EXPECT_GE(first.size.ropes, 1);
+    EXPECT_GT(first.size.links, first.size.ropes);
+    EXPECT_GE(first.size.bodies, first.size.links);
+    EXPECT_TRUE(first.size.tutorial);
+    EXPECT_EQ(first.size.keys, 0);
+    ASSERT_EQ(first.aims.size(), 1u);
+    EXPECT_GE(first.aims[0].degrees, 0.25);
+    EXPECT_GE(first.aims[0].length, 0.02);
+
+    setup.level = "levels/level-03.json";
+    const auto script = kScripts / "level-03.script.json";
+    const LevelRow keyed = MeasureRow(setup, script, {ReadScript(script).front(), away}, 2, offsets);
+    EXPECT_EQ(keyed.gridWins, 1);
+    EXPECT_EQ(keyed.size.keys, 1);
+    EXPECT_FALSE(keyed.size.tutorial);
+    EXPECT_EQ(keyed.aims.size(), 1u);
+
+    setup.level = "levels/level-04.json";
+    const LevelRow twice = MeasureRow(setup, kScripts / "level-04.script.json", {away}, 2, offsets);
+    EXPECT_EQ(twice.scriptShots, 2);
+    ASSERT_EQ(twice.aims.size(), 2u);
+    EXPECT_GT(twice.AimBits(), 0.0);
 }
 
 TEST(LevelTable, ErrorsNameTheFileAndTheFault) {
