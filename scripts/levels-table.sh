@@ -6,8 +6,9 @@
 # undecided after 10 s; exit code 1 when there is any, the table is written all the same) and its ropes, rope
 # links and bodies. The grid holds the launch directions a throw can reach a rope with (0 to 180 degrees: the
 # thrower stands on the floor) every 2 degrees, and drag lengths 0.5 to 3 units every 0.25: 1,001 drags a level.
-# Builds the release solver first. Extra arguments go to ropeshot_solve; 4 trial processes unless --workers says
-# otherwise.
+# Every figure also goes to docs/levels.json, from which `--only LEVEL...` keeps the rows of the levels it does not
+# measure again (levels/level-19.json ..., as the game's list names them). Builds the release solver first. Extra
+# arguments go to ropeshot_solve; 4 trial processes unless --workers says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null

@@ -19,6 +19,20 @@
 namespace ropeshot::tools {
 namespace {
 
+nlohmann::json ShotsJson(const std::vector<Shot>& shots) { return ScriptJson(shots)["events"]; }
+
+std::vector<Shot> ShotsOf(const nlohmann::json& events) {
+    std::vector<Shot> shots;
+    for (const auto& e : events) {
+        const auto& d = e.at("drag");
+        shots.push_back({e.at("t").get<double>(),
+                         {d.at("from").at(0).get<float>(), d.at("from").at(1).get<float>()},
+                         {d.at("to").at(0).get<float>(), d.at("to").at(1).get<float>()},
+                         d.at("hold").get<double>()});
+    }
+    return shots;
+}
+
 std::string FirstError(const engine::LogCapture& log) {
     for (const engine::LogLine& line : log.Lines()) {
         if (line.level == engine::LogLevel::Error) return line.text;
@@ -80,14 +94,7 @@ std::vector<Shot> ReadScript(const std::filesystem::path& file) {
     if (!in) throw LevelError(file.string() + ": cannot read the script");
     std::vector<Shot> shots;
     try {
-        const auto script = nlohmann::json::parse(in);
-        for (const auto& e : script.at("events")) {
-            const auto& d = e.at("drag");
-            shots.push_back({e.at("t").get<double>(),
-                             {d.at("from").at(0).get<float>(), d.at("from").at(1).get<float>()},
-                             {d.at("to").at(0).get<float>(), d.at("to").at(1).get<float>()},
-                             d.at("hold").get<double>()});
-        }
+        shots = ShotsOf(nlohmann::json::parse(in).at("events"));
     } catch (const nlohmann::json::exception& e) {
         throw LevelError(file.string() + ": " + e.what());
     }
@@ -184,6 +191,61 @@ LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const
         }
     }
     return row;
+}
+
+nlohmann::json RowsJson(const std::vector<LevelRow>& rows, const std::string& gridText) {
+    nlohmann::json out = {{"grid", gridText}, {"levels", nlohmann::json::array()}};
+    for (const LevelRow& r : rows) {
+        nlohmann::json aims = nlohmann::json::array();
+        for (const AimWindow& w : r.aims) aims.push_back({{"degrees", w.degrees}, {"length", w.length}, {"open", w.open}});
+        nlohmann::json stuck = nlohmann::json::array();
+        for (const auto& shots : r.stuckThrows) stuck.push_back(ShotsJson(shots));
+        out["levels"].push_back({{"level", r.level},
+                                 {"grid", r.grid},
+                                 {"gridWins", r.gridWins},
+                                 {"gridLosses", r.gridLosses},
+                                 {"scriptShots", r.scriptShots},
+                                 {"scriptSeconds", r.scriptSeconds},
+                                 {"ropes", r.size.ropes},
+                                 {"links", r.size.links},
+                                 {"bodies", r.size.bodies},
+                                 {"keys", r.size.keys},
+                                 {"tutorial", r.size.tutorial},
+                                 {"aims", aims},
+                                 {"stuck", stuck}});
+    }
+    return out;
+}
+
+std::map<std::string, LevelRow> ReadRows(const std::filesystem::path& file, const std::string& gridText) {
+    std::ifstream in(file);
+    if (!in) throw LevelError(file.string() + ": cannot read the measured rows");
+    std::map<std::string, LevelRow> rows;
+    try {
+        const auto json = nlohmann::json::parse(in);
+        if (json.at("grid").get<std::string>() != gridText) {
+            throw LevelError(file.string() + ": measured on another grid (" + json.at("grid").get<std::string>() + ")");
+        }
+        for (const auto& j : json.at("levels")) {
+            LevelRow r;
+            r.level = j.at("level").get<std::string>();
+            r.grid = j.at("grid").get<int>();
+            r.gridWins = j.at("gridWins").get<int>();
+            r.gridLosses = j.at("gridLosses").get<int>();
+            r.scriptShots = j.at("scriptShots").get<int>();
+            r.scriptSeconds = j.at("scriptSeconds").get<double>();
+            r.size = {j.at("ropes").get<int>(), j.at("links").get<int>(), j.at("bodies").get<int>(),
+                      j.at("keys").get<int>(), j.at("tutorial").get<bool>()};
+            for (const auto& w : j.at("aims")) {
+                r.aims.push_back({w.at("degrees").get<double>(), w.at("length").get<double>(), w.at("open").get<bool>()});
+            }
+            for (const auto& shots : j.at("stuck")) r.stuckThrows.push_back(ShotsOf(shots));
+            rows[r.level] = std::move(r);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        throw LevelError(file.string() + ": " + e.what());
+    }
+    return rows;
 }
 
 std::string TableMarkdown(const std::vector<LevelRow>& rows, const std::string& gridText) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/AimWindow.h"
 #include "tools/LevelTrial.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace ropeshot::tools {
 
@@ -57,6 +60,12 @@ LevelSize MeasureLevel(const TrialSetup& setup);
 // each of its throws and every drag of `grid` played as a single throw.
 LevelRow MeasureRow(TrialSetup setup, const std::filesystem::path& script, const std::vector<Shot>& grid, int workers,
                     const AimOffsets& offsets = {});
+
+// Every figure of the rows, to be read back by ReadRows, with the grid they were measured on.
+nlohmann::json RowsJson(const std::vector<LevelRow>& rows, const std::string& gridText);
+// The rows of a file RowsJson wrote, by level, when they were measured on `gridText`; LevelError names the file
+// when it cannot be read or was measured on another grid.
+std::map<std::string, LevelRow> ReadRows(const std::filesystem::path& file, const std::string& gridText);
 
 // The table as markdown, one row per level in the order given (the game's order, numbered from 1); `gridText`
 // says which drags the grid holds.

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <numbers>
 #include <numeric>
 
@@ -249,47 +250,68 @@ int Sweep(Search& search, const std::vector<std::string>& levels, const std::vec
     return anyStuck ? 1 : 0;
 }
 
-// The difficulty table of `levels` written to `tableFile`; the first level that cannot be measured stops it
-// with a message naming the file and what went wrong (exit code 1), and leaves the table as it was. A level
-// with soft-locks is written into the table, its soft-locking throws are printed, and the exit code is 1.
-int Table(Search& search, const std::vector<std::string>& levels, const std::vector<double>& angles, double at,
-          const std::filesystem::path& scripts, const std::filesystem::path& tableFile, const std::string& gridText) {
+// The difficulty table of `levels` written to `tableFile`, and every figure of it to `rowsFile`; the first level
+// that cannot be measured stops it with a message naming the file and what went wrong (exit code 1), and leaves
+// both as they were. With `only` just those levels are measured and the others keep their rows of `rowsFile`.
+// A level with soft-locks is written into the table, its soft-locking throws are printed, and the exit code is 1.
+int Table(Search& search, const std::vector<std::string>& levels, const std::vector<std::string>& only,
+          const std::vector<double>& angles, double at, const std::filesystem::path& scripts,
+          const std::filesystem::path& tableFile, const std::filesystem::path& rowsFile, const std::string& gridText) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<Shot> grid;
     for (const double angle : angles) {
         for (const double length : search.options.lengths) grid.push_back(MakeShot(search.options, at, angle, length));
     }
-    std::vector<ropeshot::tools::LevelRow> rows;
-    bool softLocks = false;
-    for (const std::string& level : levels) {
-        search.setup.level = level;
-        const auto script = scripts / (std::filesystem::path(level).stem().string() + ".script.json");
+    std::map<std::string, ropeshot::tools::LevelRow> kept;
+    if (!only.empty()) {
         try {
-            rows.push_back(ropeshot::tools::MeasureRow(search.setup, script, grid, search.options.workers));
+            kept = ropeshot::tools::ReadRows(rowsFile, gridText);
         } catch (const ropeshot::tools::LevelError& e) {
             std::cerr << e.what() << std::endl;
             return 1;
         }
-        const auto& r = rows.back();
-        std::cout << level << ": " << r.gridWins << " of " << r.grid << " single drags win, " << r.gridLosses
-                  << " lose, " << r.stuckThrows.size() << " soft-lock(s), script of " << r.scriptShots << " throw(s), "
-                  << r.AimBits() << " aim bits, "
-                  << r.size.links << " rope links, " << r.size.bodies << " bodies" << std::endl;
-        for (const auto& shots : r.stuckThrows) {
+    }
+    std::vector<ropeshot::tools::LevelRow> rows;
+    bool softLocks = false;
+    int measured = 0;
+    for (const std::string& level : levels) {
+        const auto keptRow = kept.find(level);
+        const bool measure = only.empty() || std::find(only.begin(), only.end(), level) != only.end();
+        if (!measure && keptRow != kept.end()) {
+            rows.push_back(keptRow->second);
+        } else {
+            if (!measure) std::cout << level << ": no row kept, measured" << std::endl;
+            search.setup.level = level;
+            const auto script = scripts / (std::filesystem::path(level).stem().string() + ".script.json");
+            try {
+                rows.push_back(ropeshot::tools::MeasureRow(search.setup, script, grid, search.options.workers));
+            } catch (const ropeshot::tools::LevelError& e) {
+                std::cerr << e.what() << std::endl;
+                return 1;
+            }
+            ++measured;
+            const auto& r = rows.back();
+            std::cout << level << ": " << r.gridWins << " of " << r.grid << " single drags win, " << r.gridLosses
+                      << " lose, " << r.stuckThrows.size() << " soft-lock(s), script of " << r.scriptShots
+                      << " throw(s), " << r.AimBits() << " aim bits, " << r.size.links << " rope links, "
+                      << r.size.bodies << " bodies" << std::endl;
+        }
+        for (const auto& shots : rows.back().stuckThrows) {
             std::cerr << level << ": soft-lock: " << ropeshot::tools::ScriptJson(shots).dump() << std::endl;
         }
-        softLocks = softLocks || !r.stuckThrows.empty();
+        softLocks = softLocks || !rows.back().stuckThrows.empty();
     }
     std::ofstream file(tableFile, std::ios::trunc);
     file << ropeshot::tools::TableMarkdown(rows, gridText);
-    if (!file) {
-        std::cerr << tableFile.string() << ": cannot write the table\n";
+    std::ofstream rowsOut(rowsFile, std::ios::trunc);
+    rowsOut << ropeshot::tools::RowsJson(rows, gridText).dump(1) << "\n";
+    if (!file || !rowsOut) {
+        std::cerr << (file ? rowsFile : tableFile).string() << ": cannot write the table\n";
         return 1;
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << rows.size() << " levels, " << rows.size() * grid.size() << " single drags, in "
-              << static_cast<int>(std::lround(seconds)) << " s with " << search.options.workers << " worker(s)"
-              << std::endl;
+    std::cout << measured << " of " << rows.size() << " levels measured in " << static_cast<int>(std::lround(seconds))
+              << " s with " << search.options.workers << " worker(s)" << std::endl;
     return softLocks ? 1 : 0;
 }
 
@@ -300,7 +322,8 @@ int main(int argc, char** argv) {
     Search search;
     SearchOptions& o = search.options;
     std::vector<std::string> levels;
-    std::string table, scripts = "../tests/e2e/levels";
+    std::string table, rowsFile, scripts = "../tests/e2e/levels";
+    std::vector<std::string> only;
     std::string out, verify, from = "0,0", starts = "1", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
     std::string angles = "0:356:4";
     bool sweep = false, listAll = false;
@@ -319,6 +342,9 @@ int main(int argc, char** argv) {
     app.add_option("--lengths", lengths, "Drag lengths of the coarse grid (at most 3 units count); a:b:step is a range");
     app.add_flag("--sweep", sweep, "Play every single drag of the grid (--angles, --lengths) and report soft-locks");
     app.add_option("--table", table, "Measure each level (script, single-drag grid, size) and write the table here");
+    app.add_option("--rows", rowsFile, "With --table: where every figure of the table is kept (default: the table's "
+                                       "name with .json)");
+    app.add_option("--only", only, "With --table: measure only these levels, the others keep their rows of --rows");
     app.add_option("--scripts", scripts, "With --table: folder of the winning scripts, <level name>.script.json");
     app.add_option("--angles", angles, "With --sweep or --table: launch directions in degrees, a list or from:to:step");
     app.add_flag("--list", listAll, "With --sweep: print the verdict of every throw");
@@ -350,7 +376,9 @@ int main(int argc, char** argv) {
                                      lengths + ", pressed at " + nlohmann::json(o.starts.front()).dump() + " s and held " +
                                      nlohmann::json(o.hold).dump() + " s, settle " +
                                      nlohmann::json(search.setup.settle).dump() + " s)";
-        const int code = Table(search, levels, sweepAngles, o.starts.front(), scripts, table, gridText);
+        if (rowsFile.empty()) rowsFile = std::filesystem::path(table).replace_extension(".json").string();
+        const int code =
+            Table(search, levels, only, sweepAngles, o.starts.front(), scripts, table, rowsFile, gridText);
         std::filesystem::remove_all(scratch);
         return code;
     }

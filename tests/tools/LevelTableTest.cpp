@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "e2e/TestFolder.h"
 #include "tools/LevelTable.h"
@@ -36,6 +37,29 @@ TEST(LevelTable, MarkdownHasOneRowPerLevelInOrder) {
     ASSERT_NE(first, std::string::npos) << text;
     ASSERT_NE(second, std::string::npos) << text;
     EXPECT_LT(first, second);
+}
+
+// What --only keeps of the levels it does not measure: every figure, read back from the rows file; a file of
+// another grid, or a broken one, is refused with its name.
+TEST(LevelTable, RowsReadBackAsWritten) {
+    test::TestFolder dir("level-table");
+    LevelRow row{"levels/level-07.json", 40, 3, 5, 2, 6.5, {2, 40, 52, 1, false}, {{3.5, 0.25, false}, {20.0, 1.5, true}},
+                 {{Shot{1.0, {0, 0}, {-1.0f, -2.0f}, 0.5}}}};
+    const auto file = dir / "levels.json";
+    std::ofstream(file) << RowsJson({row}, "40 single drags").dump();
+
+    const auto rows = ReadRows(file, "40 single drags");
+    ASSERT_EQ(rows.size(), 1u);
+    const LevelRow& back = rows.at("levels/level-07.json");
+    EXPECT_EQ(TableMarkdown({back}, "g"), TableMarkdown({row}, "g"));
+    EXPECT_EQ(back.size.keys, 1);
+    ASSERT_EQ(back.stuckThrows.size(), 1u);
+    EXPECT_EQ(back.stuckThrows[0][0].to, row.stuckThrows[0][0].to);
+
+    const std::string other = ErrorOf([&] { ReadRows(file, "1001 single drags"); });
+    EXPECT_EQ(other.rfind(file.string() + ": measured on another grid", 0), 0u) << other;
+    std::ofstream(file) << R"({"grid": "40 single drags", "levels": [{"level": 3}]})";
+    EXPECT_EQ(ErrorOf([&] { ReadRows(file, "40 single drags"); }).rfind(file.string() + ": ", 0), 0u);
 }
 
 TEST(AimWindow, EdgeLiesHalfwayToTheFirstMiss) {
