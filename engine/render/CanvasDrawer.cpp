@@ -67,14 +67,11 @@ void CanvasDrawer::Build(DrawList& out) {
     }
 }
 
-void CanvasDrawer::UseTexture(DrawList& out, const Bitmap* texture) {
+// Each mode draws with a program of its own, so a batch is a run of one mode (and one texture).
+void CanvasDrawer::UseBatch(DrawList& out, CanvasMode mode, const Bitmap* texture) {
     auto& batches = out.canvasBatches;
-    const auto first = static_cast<uint32_t>(out.canvasIndices.size());
-    if (batches.empty() || (texture && batches.back().texture && batches.back().texture != texture)) {
-        batches.push_back({texture, first, 0});
-    } else if (texture && !batches.back().texture) {
-        batches.back().texture = texture;
-    }
+    if (!batches.empty() && batches.back().mode == mode && batches.back().texture == texture) return;
+    batches.push_back({texture, static_cast<uint32_t>(out.canvasIndices.size()), 0, mode});
 }
 
 void CanvasDrawer::AddPolygon(DrawList& out, std::span<const Corner> corners, const glm::mat3& toScreen,
@@ -114,8 +111,9 @@ void CanvasDrawer::AddImage(const UiDrawItem& item, DrawList& out) {
     const glm::vec2 size = rect.Size();
     if (size.x <= 0 || size.y <= 0) return;
     const float radius = std::clamp(image.CornerRadius(), 0.0f, std::min(size.x, size.y) * 0.5f);
-    const float mode = static_cast<float>(sprite ? CanvasMode::Sprite : CanvasMode::Shape);
-    UseTexture(out, sprite);
+    const CanvasMode kind = sprite ? CanvasMode::Sprite : CanvasMode::Shape;
+    const auto mode = static_cast<float>(kind);
+    UseBatch(out, kind, sprite);
 
     // The part of the rectangle the fill leaves visible; the corner cut stays that of the whole rectangle.
     corners_.clear();
@@ -185,8 +183,8 @@ void CanvasDrawer::AddText(const UiDrawItem& item, DrawList& out) {
     settings.wrap = text.Wrap();
     layout_.Build(fonts, text.GetText(), item.rect.min, item.rect.max, settings);
     if (layout_.Quads().empty()) return;
-    UseTexture(out, &fonts.Texture());
-    const float mode = static_cast<float>(CanvasMode::Glyph);
+    UseBatch(out, CanvasMode::Glyph, &fonts.Texture());
+    const auto mode = static_cast<float>(CanvasMode::Glyph);
     for (const GlyphQuad& q : layout_.Quads()) {
         const Corner corners[4] = {{q.min, {q.uvMin.x, q.uvMax.y}},
                                    {{q.max.x, q.min.y}, q.uvMax},

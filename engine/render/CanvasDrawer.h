@@ -15,11 +15,12 @@ namespace engine {
 
 class World;
 struct DrawList;
+enum class CanvasMode;
 
 // Turns the interface canvases of a world into the draw list's canvas part (world service:
 // world.Service<CanvasDrawer>() installs it into the RenderSystem). Images become rounded rectangles or
-// pictures, with their fill; texts are laid out with the glyph atlas. Everything is batched into as few
-// draws as the pictures allow: plain shapes never break a batch.
+// pictures, with their fill; texts are laid out with the glyph atlas. Elements in a row of one kind (plain
+// shapes, one picture, texts) share a batch; each kind draws with a program of its own.
 class CanvasDrawer {
 public:
     explicit CanvasDrawer(World& world);
@@ -40,7 +41,7 @@ private:
     };
     void AddImage(const UiDrawItem& item, DrawList& out);
     void AddText(const UiDrawItem& item, DrawList& out);
-    void UseTexture(DrawList& out, const Bitmap* texture);
+    void UseBatch(DrawList& out, CanvasMode mode, const Bitmap* texture);
     // A convex polygon as a fan from its first corner.
     void AddPolygon(DrawList& out, std::span<const Corner> corners, const glm::mat3& toScreen,
                     glm::vec4 color, glm::vec2 centre, glm::vec2 halfSize, float radius, float mode);

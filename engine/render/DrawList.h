@@ -53,10 +53,12 @@ struct CanvasVertex {
 
 enum class CanvasMode { Shape = 0, Sprite = 1, Glyph = 2 };
 
+// A run of triangles of one mode and texture, drawn in one call.
 struct CanvasBatch {
     const Bitmap* texture = nullptr;  // null for plain shapes
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    CanvasMode mode = CanvasMode::Shape;
 };
 
 struct SceneLight {

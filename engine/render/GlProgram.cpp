@@ -7,8 +7,8 @@
 namespace engine {
 namespace {
 
-GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
-    const std::string source = std::string(gl::kShaderHeader) + std::string(body);
+GLuint Compile(std::string_view name, GLenum stage, std::string_view defines, std::string_view body) {
+    const std::string source = std::string(gl::kShaderHeader) + std::string(defines) + std::string(body);
     const char* text = source.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);
@@ -36,10 +36,11 @@ void GlProgram::Destroy() {
     program_ = 0;
 }
 
-bool GlProgram::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource) {
+bool GlProgram::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+                      std::string_view defines) {
     Destroy();
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -83,11 +84,12 @@ void main() {
 
 // Wrapped (half-Lambert) diffuse so no side of a pastel shape turns muddy, a sky-to-ground tilt of the
 // ambient fill, a soft highlight and a rim that separates silhouettes from a background of similar colour.
+// Built twice: LIT 1 for the Lit shader, LIT 0 for the flat colour of Unlit (software GL runs both sides of
+// a branch, so a uniform choosing between them cost every unlit pixel the lighting too).
 const char* const kMeshFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 uniform vec4 uColor;
-uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -96,10 +98,7 @@ uniform float uSpecular;
 uniform vec3 uCameraPosition;
 layout(location = 0) out vec4 outColor;
 void main() {
-    if (uLit == 0) {
-        outColor = uColor;
-        return;
-    }
+#if LIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toLight = -uLightDirection;
@@ -108,10 +107,17 @@ void main() {
     float wrap = facing * 0.5 + 0.5;
     vec3 ambient = uAmbient * (0.94 + 0.06 * n.y);
     vec3 light = ambient + (vec3(1.0) - uAmbient) * uLightColor * (wrap * wrap);
-    float highlight = pow(max(dot(n, normalize(toLight + toViewer)), 0.0), 32.0) * smoothstep(0.0, 0.25, facing);
-    float rim = pow(1.0 - clamp(dot(n, toViewer), 0.0, 1.0), 3.0) * (0.4 + 0.6 * wrap);
+    // Powers by multiplication: pow is an exp2 and a log2 per pixel on the processor.
+    float h = max(dot(n, normalize(toLight + toViewer)), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h;
+    float highlight = h * smoothstep(0.0, 0.25, facing);
+    float edge = 1.0 - clamp(dot(n, toViewer), 0.0, 1.0);
+    float rim = edge * edge * edge * (0.4 + 0.6 * wrap);
     vec3 rgb = uColor.rgb * light + (highlight * uSpecular + rim * uRim) * uLightColor;
     outColor = vec4(min(rgb, vec3(1.0)), uColor.a);
+#else
+    outColor = uColor;
+#endif
 }
 )";
 
@@ -124,7 +130,8 @@ void main() {
 }
 )";
 
-// A touch of noise below one step of 8-bit colour hides the banding of a wide soft gradient.
+// A touch of noise below one step of 8-bit colour hides the banding of a wide soft gradient. The noise is
+// interleaved gradient noise: two fract()s a pixel cost a software rasteriser far less than a sine.
 const char* const kBackgroundFragment = R"(
 in float vHeight;
 uniform vec4 uTop;
@@ -132,7 +139,7 @@ uniform vec4 uBottom;
 layout(location = 0) out vec4 outColor;
 void main() {
     vec3 rgb = mix(uBottom.rgb, uTop.rgb, clamp(vHeight, 0.0, 1.0));
-    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
     outColor = vec4(rgb + noise / 255.0, 1.0);
 }
 )";
@@ -198,7 +205,9 @@ void main() {
 )";
 
 // Modes: 0 a solid rounded rectangle, 1 a picture (with the same corner cut), 2 a glyph from the signed
-// distance atlas. Edges are one screen pixel soft whatever the element's scale, through the derivatives.
+// distance atlas; one program per mode (CANVAS_MODE), as software GL runs every side of a branch and a
+// plain panel paid for the glyph's five texture reads. Edges are one screen pixel soft whatever the
+// element's scale, through the derivatives.
 const char* const kCanvasFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -212,27 +221,28 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 void main() {
-    float mode = vStyle.y;
     vec4 color = vColor;
-    if (mode > 1.5) {
-        // Four samples across the pixel, and outlines moved out by a fifth of a pixel: stems narrower than
-        // a pixel (small labels) keep their weight instead of fading between two pixel centres.
-        vec2 dx = dFdx(vUv) * 0.25;
-        vec2 dy = dFdy(vUv) * 0.25;
-        float pixel = max(fwidth(texture(uTexture, vUv).r), 1e-4);
-        float edge = 0.5 - 0.2 * pixel;
-        float w = pixel * 0.5;
-        float a = smoothstep(edge - w, edge + w, texture(uTexture, vUv + dx + dy).r) +
-                  smoothstep(edge - w, edge + w, texture(uTexture, vUv + dx - dy).r) +
-                  smoothstep(edge - w, edge + w, texture(uTexture, vUv - dx + dy).r) +
-                  smoothstep(edge - w, edge + w, texture(uTexture, vUv - dx - dy).r);
-        color.a *= a * 0.25;
-    } else {
-        if (mode > 0.5) color *= texture(uTexture, vUv);
-        float d = RoundedBox(vLocal, vHalfSize, vStyle.x);
-        float w = max(fwidth(d), 1e-4);
-        color.a *= clamp(0.5 - d / w, 0.0, 1.0);
-    }
+#if CANVAS_MODE == 2
+    // Four samples across the pixel, and outlines moved out by a fifth of a pixel: stems narrower than
+    // a pixel (small labels) keep their weight instead of fading between two pixel centres.
+    vec2 dx = dFdx(vUv) * 0.25;
+    vec2 dy = dFdy(vUv) * 0.25;
+    float pixel = max(fwidth(texture(uTexture, vUv).r), 1e-4);
+    float edge = 0.5 - 0.2 * pixel;
+    float w = pixel * 0.5;
+    float a = smoothstep(edge - w, edge + w, texture(uTexture, vUv + dx + dy).r) +
+              smoothstep(edge - w, edge + w, texture(uTexture, vUv + dx - dy).r) +
+              smoothstep(edge - w, edge + w, texture(uTexture, vUv - dx + dy).r) +
+              smoothstep(edge - w, edge + w, texture(uTexture, vUv - dx - dy).r);
+    color.a *= a * 0.25;
+#else
+#if CANVAS_MODE == 1
+    color *= texture(uTexture, vUv);
+#endif
+    float d = RoundedBox(vLocal, vHalfSize, vStyle.x);
+    float w = max(fwidth(d), 1e-4);
+    color.a *= clamp(0.5 - d / w, 0.0, 1.0);
+#endif
     if (color.a <= 0.0) discard;
     outColor = color;
 }

@@ -15,8 +15,10 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Logs the compiler's complaint with the program's name and returns false on failure.
-    bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource);
+    // Logs the compiler's complaint with the program's name and returns false on failure. `defines`
+    // (preprocessor lines) go before both sources, so one source can make several specialised programs.
+    bool Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
+               std::string_view defines = {});
     void Destroy();
     GLuint Handle() const { return program_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }

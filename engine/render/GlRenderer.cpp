@@ -75,11 +75,23 @@ bool GlRenderer::Init() {
         Log::Error("{}", why);
         return false;
     }
-    if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+    if (!litProgram_.program.Build("lit mesh", shaders::kMeshVertex, shaders::kMeshFragment, "#define LIT 1\n") ||
+        !unlitProgram_.program.Build("unlit mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                                     "#define LIT 0\n") ||
         !backgroundProgram_.Build("background", shaders::kBackgroundVertex, shaders::kBackgroundFragment) ||
         !particleProgram_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
-        !canvasProgram_.Build("canvas", shaders::kCanvasVertex, shaders::kCanvasFragment)) {
+        !canvasPrograms_[0].Build("canvas shape", shaders::kCanvasVertex, shaders::kCanvasFragment,
+                                  "#define CANVAS_MODE 0\n") ||
+        !canvasPrograms_[1].Build("canvas sprite", shaders::kCanvasVertex, shaders::kCanvasFragment,
+                                  "#define CANVAS_MODE 1\n") ||
+        !canvasPrograms_[2].Build("canvas glyph", shaders::kCanvasVertex, shaders::kCanvasFragment,
+                                  "#define CANVAS_MODE 2\n")) {
         return false;
+    }
+    for (MeshProgram* p : {&litProgram_, &unlitProgram_}) {
+        p->model = p->program.Uniform("uModel");
+        p->normalMatrix = p->program.Uniform("uNormalMatrix");
+        p->color = p->program.Uniform("uColor");
     }
     glGenVertexArrays(1, &emptyVao_);
 
@@ -115,10 +127,11 @@ void GlRenderer::Shutdown() {
     glDeleteVertexArrays(1, &emptyVao_);
     emptyVao_ = 0;
     quadIndexCapacity_ = 0;
-    meshProgram_.Destroy();
+    litProgram_.program.Destroy();
+    unlitProgram_.program.Destroy();
     backgroundProgram_.Destroy();
     particleProgram_.Destroy();
-    canvasProgram_.Destroy();
+    for (GlProgram& p : canvasPrograms_) p.Destroy();
     ready_ = false;
 }
 
@@ -133,13 +146,16 @@ void GlRenderer::Render(const DrawList& frame) {
     glViewport(0, 0, viewport_.x, viewport_.y);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::ivec4& scene = frame.cameraViewport;
+    // A backdrop over the whole window writes every pixel the meshes leave, so only depth needs clearing.
+    const bool backdropCovers = frame.hasBackground && scene == glm::ivec4(0, 0, viewport_.x, viewport_.y);
+    glClear(backdropCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(scene.x, scene.y, scene.z, scene.w);
-    if (frame.hasBackground) DrawBackground(frame);
     if (frame.hasCamera) {
-        DrawMeshes(frame);
+        DrawMeshes(frame);  // the backdrop among them
         DrawParticles(frame);
+    } else if (frame.hasBackground) {
+        DrawBackground(frame, false);
     }
     glViewport(0, 0, viewport_.x, viewport_.y);
     DrawCanvas(frame);
@@ -209,8 +225,16 @@ GLuint GlRenderer::Upload(const Bitmap& bitmap) {
     return gpu.texture;
 }
 
-void GlRenderer::DrawBackground(const DrawList& frame) {
-    glDisable(GL_DEPTH_TEST);
+void GlRenderer::DrawBackground(const DrawList& frame, bool behindMeshes) {
+    // Behind meshes already drawn, at the far plane: the depth test leaves out the pixels they cover before
+    // any shading.
+    if (behindMeshes) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_.Handle());
@@ -221,28 +245,30 @@ void GlRenderer::DrawBackground(const DrawList& frame) {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawMeshes(const DrawList& frame) {
-    const GLuint program = meshProgram_.Handle();
-    glUseProgram(program);
+void GlRenderer::PrepareMeshProgram(MeshProgram& p, const DrawList& frame) {
+    const GlProgram& program = p.program;
+    glUseProgram(program.Handle());
     const glm::mat4 viewProjection = frame.projection * frame.view;
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(meshProgram_.Uniform("uLightDirection"), 1, glm::value_ptr(frame.light.direction));
-    glUniform3fv(meshProgram_.Uniform("uLightColor"), 1, glm::value_ptr(frame.light.color));
-    glUniform3fv(meshProgram_.Uniform("uAmbient"), 1, glm::value_ptr(frame.light.ambient));
-    glUniform1f(meshProgram_.Uniform("uRim"), frame.light.rimStrength);
-    glUniform1f(meshProgram_.Uniform("uSpecular"), frame.light.specular);
-    glUniform3fv(meshProgram_.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
-    const GLint model = meshProgram_.Uniform("uModel");
-    const GLint normalMatrix = meshProgram_.Uniform("uNormalMatrix");
-    const GLint color = meshProgram_.Uniform("uColor");
-    const GLint lit = meshProgram_.Uniform("uLit");
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(frame.light.direction));
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(frame.light.color));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(frame.light.ambient));
+    glUniform1f(program.Uniform("uRim"), frame.light.rimStrength);
+    glUniform1f(program.Uniform("uSpecular"), frame.light.specular);
+    glUniform3fv(program.Uniform("uCameraPosition"), 1, glm::value_ptr(frame.cameraPosition));
+}
+
+void GlRenderer::DrawMeshes(const DrawList& frame) {
+    // The per-frame uniforms of both programs; the draws below only switch between them.
+    PrepareMeshProgram(unlitProgram_, frame);
+    PrepareMeshProgram(litProgram_, frame);
+    const MeshProgram* bound = &litProgram_;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Only what changes from one draw to the next is set: the opaque list is sorted by shader and mesh.
     GLuint boundVao = 0;
     GLenum cull = GL_NONE;  // GL_NONE: off, else the front face winding
-    int boundLit = -1;
     glDisable(GL_CULL_FACE);
     auto draw = [&](const MeshDraw& d) {
         const GpuMesh& gpu = Upload(*d.mesh);
@@ -258,11 +284,12 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
             if (wantCull != GL_NONE) glFrontFace(wantCull);
             cull = wantCull;
         }
-        const int wantLit = d.shader == MaterialShader::Lit ? 1 : 0;
-        if (wantLit != boundLit) glUniform1i(lit, boundLit = wantLit);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(linear)));
-        glUniform4fv(color, 1, glm::value_ptr(d.color));
+        const MeshProgram* want = d.shader == MaterialShader::Lit ? &litProgram_ : &unlitProgram_;
+        if (want != bound) glUseProgram((bound = want)->program.Handle());  // and after the backdrop
+        glUniformMatrix4fv(bound->model, 1, GL_FALSE, glm::value_ptr(d.model));
+        if (bound->normalMatrix >= 0)
+            glUniformMatrix3fv(bound->normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(linear)));
+        glUniform4fv(bound->color, 1, glm::value_ptr(d.color));
         if (gpu.arrays.vao != boundVao) glBindVertexArray(boundVao = gpu.arrays.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
@@ -270,6 +297,14 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const MeshDraw& d : frame.opaque) draw(d);
+    // The sky after the opaque meshes, so it is shaded only where they leave it showing, and before the
+    // blended ones, which show it through.
+    if (frame.hasBackground) {
+        DrawBackground(frame, true);
+        bound = nullptr;
+        boundVao = 0;
+        cull = GL_NONE;
+    }
     StraightAlphaBlending();
     glDepthMask(GL_FALSE);
     for (const MeshDraw& d : frame.transparent) draw(d);
@@ -325,17 +360,21 @@ void GlRenderer::DrawCanvas(const DrawList& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     StraightAlphaBlending();
-    glUseProgram(canvasProgram_.Handle());
-    glUniform2f(canvasProgram_.Uniform("uViewport"), static_cast<float>(viewport_.x),
-                static_cast<float>(viewport_.y));
-    glUniform1i(canvasProgram_.Uniform("uTexture"), 0);
+    for (const GlProgram& program : canvasPrograms_) {
+        glUseProgram(program.Handle());
+        glUniform2f(program.Uniform("uViewport"), static_cast<float>(viewport_.x), static_cast<float>(viewport_.y));
+        glUniform1i(program.Uniform("uTexture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(canvas_.vao);
     Stream(GL_ARRAY_BUFFER, canvas_.vertices, frame.canvasVertices.size() * sizeof(CanvasVertex),
            frame.canvasVertices.data());
     Stream(GL_ELEMENT_ARRAY_BUFFER, canvas_.indices, frame.canvasIndices.size() * sizeof(uint32_t),
            frame.canvasIndices.data());
+    GLuint boundProgram = 0;
     for (const CanvasBatch& batch : frame.canvasBatches) {
+        const GLuint program = canvasPrograms_[static_cast<int>(batch.mode)].Handle();
+        if (program != boundProgram) glUseProgram(boundProgram = program);
         glBindTexture(GL_TEXTURE_2D, batch.texture ? Upload(*batch.texture) : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));

@@ -54,14 +54,23 @@ private:
         uint64_t version = 0;
         uint64_t lastFrame = 0;
     };
+    // A mesh program and the places of the uniforms set for every draw.
+    struct MeshProgram {
+        GlProgram program;
+        GLint model = -1;
+        GLint normalMatrix = -1;
+        GLint color = -1;
+    };
     // Made and bound (array and element buffers too), ready for its attributes.
     static VertexArray CreateVertexArray();
     static void Destroy(VertexArray& arrays);
 
     const GpuMesh& Upload(const Mesh& mesh);
     GLuint Upload(const Bitmap& bitmap);
-    void DrawBackground(const DrawList& frame);
+    void DrawBackground(const DrawList& frame, bool behindMeshes);
     void DrawMeshes(const DrawList& frame);
+    // Binds `p` and sets what stays the same over the frame's meshes.
+    void PrepareMeshProgram(MeshProgram& p, const DrawList& frame);
     void DrawParticles(const DrawList& frame);
     void DrawCanvas(const DrawList& frame);
     void EnsureQuadIndices(uint32_t quads);
@@ -71,10 +80,11 @@ private:
     glm::ivec2 viewport_{0};
     uint64_t frame_ = 0;
     Stats stats_;
-    GlProgram meshProgram_;
+    MeshProgram litProgram_;
+    MeshProgram unlitProgram_;
     GlProgram backgroundProgram_;
     GlProgram particleProgram_;
-    GlProgram canvasProgram_;
+    GlProgram canvasPrograms_[3];  // by CanvasMode
     GLuint emptyVao_ = 0;
     VertexArray particles_;
     VertexArray canvas_;

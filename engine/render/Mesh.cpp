@@ -1,7 +1,9 @@
 #include "engine/render/Mesh.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -158,6 +160,50 @@ const Mesh& Mesh::Builtin(PrimitiveMesh kind) {
             return kQuad;
     }
     return kEmpty;
+}
+
+const Mesh& Mesh::Builtin(PrimitiveMesh kind, int segments) {
+    // The last level is the full shape itself.
+    constexpr size_t kLower = std::size(kRoundDetails) - 1;
+    struct Details {
+        std::array<Mesh, kLower> sphere, capsule, cylinder;
+    };
+    static const Details kDetails = [] {
+        Details d;
+        for (size_t i = 0; i < kLower; ++i) {
+            const int n = kRoundDetails[i];
+            d.sphere[i] = Sphere(n, n / 2);
+            d.capsule[i] = Capsule(n, std::max(n / 4, 2));
+            d.cylinder[i] = Cylinder(n);
+        }
+        return d;
+    }();
+    size_t level = 0;
+    while (level < kLower && kRoundDetails[level] < segments) ++level;
+    if (level == kLower) return Builtin(kind);
+    switch (kind) {
+        case PrimitiveMesh::Sphere:
+            return kDetails.sphere[level];
+        case PrimitiveMesh::Capsule:
+            return kDetails.capsule[level];
+        case PrimitiveMesh::Cylinder:
+            return kDetails.cylinder[level];
+        default:
+            return Builtin(kind);
+    }
+}
+
+int Mesh::RoundSegmentsFor(float pixels) {
+    // Pixels between a polygon's edge middle and the circle. A fifth of a pixel already moved the outline of
+    // an eye where it meets a head (a shallow crossing turns a small step in depth into a wider one across).
+    constexpr float kMostOff = 0.1f;
+    if (!(pixels > kMostOff)) return kRoundDetails[0];
+    // A regular n-gon inscribed in a circle of radius r is r (1 - cos(pi / n)) inside it at its edges' middles.
+    const float needed = glm::pi<float>() / std::acos(1.0f - kMostOff / pixels);
+    for (int n : kRoundDetails) {
+        if (static_cast<float>(n) >= needed) return n;
+    }
+    return kRoundDetails[std::size(kRoundDetails) - 1];
 }
 
 Mesh Mesh::Box() {

@@ -46,6 +46,14 @@ public:
 
     // Shared, immutable instances of the built-in shapes; None gives an empty mesh.
     static const Mesh& Builtin(PrimitiveMesh kind);
+    // The round shapes (sphere, capsule, cylinder) also come with fewer segments around, for small sizes
+    // on screen: the level of kRoundDetails at or above `segments` (the full shape beyond the last). Other
+    // kinds as Builtin(kind).
+    static const Mesh& Builtin(PrimitiveMesh kind, int segments);
+    static constexpr int kRoundDetails[] = {8, 12, 16, 24, 32, 48};
+    // The fewest segments around (a level of kRoundDetails) whose outline keeps within a tenth of a pixel
+    // of the true circle of radius `pixels`.
+    static int RoundSegmentsFor(float pixels);
 
     static Mesh Box();
     static Mesh Sphere(int segments = 48, int rings = 24);

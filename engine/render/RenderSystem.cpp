@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -79,6 +80,23 @@ void AppendParticles(DrawList& out, const ParticleSystem& system, const Billboar
             }
         }
     }
+}
+
+// The round built-in shapes at the detail their size on screen needs: software GL pays for every triangle,
+// and a sphere a few pixels across has the full shape's 2,304.
+const Mesh& AtScreenDetail(const MeshFilter& filter, const glm::mat4& model, const DrawList& out) {
+    const PrimitiveMesh kind = filter.mesh;
+    const bool round = kind == PrimitiveMesh::Sphere || kind == PrimitiveMesh::Capsule || kind == PrimitiveMesh::Cylinder;
+    if (filter.HasDynamicMesh() || !round) return filter.SharedMesh();
+    // The built-in round shapes have radius 0.5; the cylinder is straight along y.
+    const float x = glm::length(glm::vec3(model[0]));
+    const float y = kind == PrimitiveMesh::Cylinder ? 0.0f : glm::length(glm::vec3(model[1]));
+    const float z = glm::length(glm::vec3(model[2]));
+    const float radius = 0.5f * std::max({x, y, z});
+    const float w = (out.projection * out.view * model[3]).w;  // 1 for an orthographic camera
+    if (!(w > 1e-4f)) return filter.SharedMesh();
+    const float pixels = radius * std::abs(out.projection[1][1]) * 0.5f * static_cast<float>(out.cameraViewport.w) / w;
+    return Mesh::Builtin(kind, Mesh::RoundSegmentsFor(pixels));
 }
 
 }  // namespace
@@ -182,12 +200,11 @@ void RenderSystem::AddMeshes(DrawList& out) const {
         }
         const MeshFilter* filter = renderer->Filter();
         if (!out.hasCamera || !filter) continue;
-        const Mesh& mesh = filter->SharedMesh();
         const glm::vec4 color = material->color.ToVec4();
-        if (mesh.indices.empty() || color.a <= kInvisibleAlpha) continue;
+        if (filter->SharedMesh().indices.empty() || color.a <= kInvisibleAlpha) continue;
         MeshDraw draw;
-        draw.mesh = &mesh;
         draw.model = renderer->transform().LocalToWorldMatrix();
+        draw.mesh = &AtScreenDetail(*filter, draw.model, out);
         draw.color = color;
         draw.shader = material->shader;
         draw.viewDepth = (out.view * draw.model[3]).z;

@@ -143,18 +143,32 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"Full", FillMethod::Radial360, 0, true, 1.0f, 1.0f, {0, 0}}),
     [](const ::testing::TestParamInfo<FillCase>& param) { return std::string(param.param.name); });
 
-TEST_F(CanvasDrawerTest, TextSitsInItsRectangleAndSharesTheShapesBatch) {
+// Each mode draws with a program of its own: a batch is a run of elements of one mode, in drawing order.
+TEST_F(CanvasDrawerTest, TextSitsInItsRectangleInABatchOfItsMode) {
     Element({600, 200}).AddComponent<Image>();
+    Element({500, 100}).AddComponent<Image>();
     auto& text = Element({600, 200}).AddComponent<Text>();
     text.SetText("Магазин");
     text.SetFontSize(80);
     Element({100, 100}).AddComponent<Image>();
     const DrawList& out = Build();
-    ASSERT_EQ(out.canvasBatches.size(), 1u);
-    EXPECT_EQ(out.canvasBatches[0].texture, &drawer.Fonts().Texture());
-    EXPECT_EQ(out.canvasBatches[0].indexCount, static_cast<uint32_t>(out.canvasIndices.size()));
-    EXPECT_EQ(out.canvasVertices.size(), 4u * (1 + 7 + 1));
-    for (size_t i = 4; i < 32; ++i) {
+    ASSERT_EQ(out.canvasBatches.size(), 3u);
+    const CanvasMode modes[] = {CanvasMode::Shape, CanvasMode::Glyph, CanvasMode::Shape};
+    const uint32_t counts[] = {12, 7 * 6, 6};
+    uint32_t next = 0;
+    for (size_t b = 0; b < 3; ++b) {
+        const CanvasBatch& batch = out.canvasBatches[b];
+        EXPECT_EQ(batch.mode, modes[b]) << b;
+        EXPECT_EQ(batch.texture, modes[b] == CanvasMode::Glyph ? &drawer.Fonts().Texture() : nullptr) << b;
+        EXPECT_EQ(batch.firstIndex, next) << b;
+        EXPECT_EQ(batch.indexCount, counts[b]) << b;
+        for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i)
+            EXPECT_EQ(out.canvasVertices[out.canvasIndices[i]].mode, static_cast<float>(modes[b]));
+        next += batch.indexCount;
+    }
+    EXPECT_EQ(next, static_cast<uint32_t>(out.canvasIndices.size()));
+    EXPECT_EQ(out.canvasVertices.size(), 4u * (2 + 7 + 1));
+    for (size_t i = 8; i < 36; ++i) {
         const CanvasVertex& v = out.canvasVertices[i];
         EXPECT_EQ(v.mode, static_cast<float>(CanvasMode::Glyph));
         EXPECT_GT(v.position.x, 270 - 150);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -27,8 +31,7 @@ void PrintTo(const MeshCase& c, std::ostream* os) {
 
 class BuiltinMesh : public ::testing::TestWithParam<MeshCase> {};
 
-TEST_P(BuiltinMesh, HasTheDocumentedSizeAndOutwardNormals) {
-    const Mesh& mesh = Mesh::Builtin(GetParam().kind);
+void ExpectSizeAndOutwardNormals(const Mesh& mesh, const MeshCase& shape) {
     ASSERT_TRUE(mesh.IsValid());
     ASSERT_FALSE(mesh.indices.empty());
     glm::vec3 lo(1e9f), hi(-1e9f);
@@ -36,16 +39,19 @@ TEST_P(BuiltinMesh, HasTheDocumentedSizeAndOutwardNormals) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    const glm::vec3 e = GetParam().extent;
-    EXPECT_LT(glm::distance(hi, e), 1e-4f);
-    EXPECT_LT(glm::distance(lo, -e), 1e-4f);
+    EXPECT_LT(glm::distance(hi, shape.extent), 1e-4f);
+    EXPECT_LT(glm::distance(lo, -shape.extent), 1e-4f);
     for (size_t i = 0; i < mesh.normals.size(); ++i) {
         EXPECT_NEAR(glm::length(mesh.normals[i]), 1.0f, 1e-4f);
         // Every shape is convex around its centre, so its normals point away from it.
-        if (GetParam().closed) {
+        if (shape.closed) {
             EXPECT_GE(glm::dot(mesh.normals[i], mesh.positions[i]), -1e-4f);
         }
     }
+}
+
+TEST_P(BuiltinMesh, HasTheDocumentedSizeAndOutwardNormals) {
+    ExpectSizeAndOutwardNormals(Mesh::Builtin(GetParam().kind), GetParam());
 }
 
 // The backends cull clockwise triangles on screen; every face of a mesh that looks at the camera must come
@@ -93,6 +99,56 @@ INSTANTIATE_TEST_SUITE_P(
                       MeshCase{"Plane", PrimitiveMesh::Plane, {5.0f, 0.0f, 5.0f}, false},
                       MeshCase{"Quad", PrimitiveMesh::Quad, {0.5f, 0.5f, 0.0f}, false}),
     [](const ::testing::TestParamInfo<MeshCase>& param) { return std::string(param.param.name); });
+
+// The round shapes at every detail: the same size, normals and winding, fewer triangles the fewer the
+// segments, and the full shape itself at the last level and beyond. Other shapes have one detail.
+TEST_P(BuiltinMesh, EveryDetailIsTheSameShape) {
+    const PrimitiveMesh kind = GetParam().kind;
+    const bool round = kind == PrimitiveMesh::Sphere || kind == PrimitiveMesh::Capsule || kind == PrimitiveMesh::Cylinder;
+    size_t triangles = 0;
+    for (int segments : Mesh::kRoundDetails) {
+        SCOPED_TRACE(segments);
+        const Mesh& mesh = Mesh::Builtin(kind, segments);
+        if (!round) {
+            EXPECT_EQ(&mesh, &Mesh::Builtin(kind));
+            continue;
+        }
+        ExpectSizeAndOutwardNormals(mesh, GetParam());
+        ExpectFrontFacesCounterClockwise(mesh);
+        EXPECT_GT(mesh.indices.size() / 3, triangles);
+        triangles = mesh.indices.size() / 3;
+    }
+    EXPECT_EQ(&Mesh::Builtin(kind, 48), &Mesh::Builtin(kind));
+    EXPECT_EQ(&Mesh::Builtin(kind, 1000), &Mesh::Builtin(kind));
+    EXPECT_EQ(&Mesh::Builtin(kind, 0), &Mesh::Builtin(kind, Mesh::kRoundDetails[0]));
+    EXPECT_EQ(&Mesh::Builtin(kind, 13), &Mesh::Builtin(kind, 16));  // the next level up
+}
+
+// The fewest segments whose outline stays within a tenth of a pixel of the circle, and the full shape
+// when no level is enough.
+TEST(MeshTest, RoundSegmentsKeepTheOutlineWithinATenthOfAPixel) {
+    auto off = [](float radius, int segments) {
+        return radius * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(segments)));
+    };
+    const int last = Mesh::kRoundDetails[std::size(Mesh::kRoundDetails) - 1];
+    int previous = 0;
+    for (float radius : {0.0f, 0.1f, 0.5f, 2.0f, 4.0f, 10.0f, 25.0f, 60.0f, 120.0f, 300.0f, 5000.0f}) {
+        SCOPED_TRACE(radius);
+        const int n = Mesh::RoundSegmentsFor(radius);
+        EXPECT_NE(std::find(std::begin(Mesh::kRoundDetails), std::end(Mesh::kRoundDetails), n),
+                  std::end(Mesh::kRoundDetails));
+        EXPECT_GE(n, previous);
+        previous = n;
+        if (n != last) EXPECT_LE(off(radius, n), 0.1f);
+        if (n != Mesh::kRoundDetails[0]) {
+            const int* level = std::find(std::begin(Mesh::kRoundDetails), std::end(Mesh::kRoundDetails), n);
+            EXPECT_GT(off(radius, *(level - 1)), 0.1f) << "a coarser level would do";
+        }
+    }
+    EXPECT_EQ(Mesh::RoundSegmentsFor(5000.0f), last);
+    EXPECT_EQ(Mesh::RoundSegmentsFor(std::nanf("")), Mesh::kRoundDetails[0]);
+    EXPECT_EQ(Mesh::RoundSegmentsFor(-3.0f), Mesh::kRoundDetails[0]);
+}
 
 // A mesh filled at run time (a rope's tube) in either winding ends up drawn from its outside.
 TEST(MeshTest, FilledTrianglesAreOrientedByTheirNormals) {

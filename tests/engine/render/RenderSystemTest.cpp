@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -117,6 +118,41 @@ TEST_F(RenderSystemTest, GradientRendererBecomesTheBackdrop) {
     EXPECT_EQ(frame.backgroundBottom, glm::vec4(1, 1, 0, 1));
     backdrop.gameObject().SetActive(false);
     EXPECT_FALSE(Frame().hasBackground);
+}
+
+// A round shape is drawn with as many segments as its radius on screen needs: fewer for a small or far one,
+// more on a larger screen, the full shape up close. Other shapes and meshes of their own are drawn as they are.
+TEST_F(RenderSystemTest, RoundShapesTakeTheDetailOfTheirSizeOnScreen) {
+    MeshRenderer& sphere = Add("Sphere", {0, 0, 0}, &opaque);
+    auto triangles = [&](float scale, glm::vec3 at, glm::vec2 screen) {
+        sphere.transform().SetLocalScale(glm::vec3(scale));
+        sphere.transform().SetPosition(at);
+        world.Service<Input>().SetScreenSize(screen);
+        return Frame().opaque.at(0).mesh->indices.size() / 3;
+    };
+    const glm::vec2 phone{540, 960};
+    const size_t full = Mesh::Builtin(PrimitiveMesh::Sphere).indices.size() / 3;
+    const size_t small = triangles(0.1f, {0, 0, 0}, phone);
+    EXPECT_LT(small, full / 4);
+    EXPECT_LT(triangles(0.1f, {0, 0, 40}, phone), small);   // farther away
+    EXPECT_GT(triangles(0.1f, {0, 0, 0}, {1080, 1920}), small);  // the same sphere on a larger screen
+    EXPECT_EQ(triangles(8.0f, {0, 0, 0}, phone), full);
+    // Squashed, it keeps the detail of its widest axis.
+    sphere.transform().SetLocalScale({0.02f, 8.0f, 0.02f});
+    EXPECT_EQ(Frame().opaque.at(0).mesh->indices.size() / 3, full);
+    // An orthographic camera sizes it by its view height alone.
+    Camera::Main()->orthographic = true;
+    EXPECT_EQ(triangles(0.1f, {0, 0, 0}, phone), triangles(0.1f, {0, 0, 40}, phone));
+    EXPECT_LT(triangles(0.1f, {0, 0, 40}, phone), full / 4);
+    EXPECT_EQ(triangles(8.0f, {0, 0, 40}, phone), full);
+
+    MeshFilter& filter = *sphere.GetComponent<MeshFilter>();
+    sphere.transform().SetLocalScale(glm::vec3(0.1f));
+    filter.mesh = PrimitiveMesh::Box;
+    EXPECT_EQ(Frame().opaque.at(0).mesh, &Mesh::Builtin(PrimitiveMesh::Box));
+    Mesh& own = filter.DynamicMesh();
+    own = Mesh::Sphere(48, 24);
+    EXPECT_EQ(Frame().opaque.at(0).mesh, &own);
 }
 
 TEST_F(RenderSystemTest, LightComesFromTheFirstEnabledLight) {

@@ -1,0 +1,1 @@
+ropeshot_bench(bench_level_draw SOURCES level_draw/LevelDrawBench.cpp DEPS ropeshot_app)
