@@ -147,15 +147,14 @@ void GlRenderer::Render(const DrawList& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     const glm::ivec4& scene = frame.cameraViewport;
-    // A backdrop over the whole window writes every pixel the meshes leave, so only depth needs clearing.
+    // A backdrop over the whole window writes every pixel, so only depth needs clearing.
     const bool backdropCovers = frame.hasBackground && scene == glm::ivec4(0, 0, viewport_.x, viewport_.y);
     glClear(backdropCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(scene.x, scene.y, scene.z, scene.w);
+    if (frame.hasBackground) DrawBackground(frame);
     if (frame.hasCamera) {
-        DrawMeshes(frame);  // the backdrop among them
+        DrawMeshes(frame);
         DrawParticles(frame);
-    } else if (frame.hasBackground) {
-        DrawBackground(frame, false);
     }
     glViewport(0, 0, viewport_.x, viewport_.y);
     DrawCanvas(frame);
@@ -225,16 +224,10 @@ GLuint GlRenderer::Upload(const Bitmap& bitmap) {
     return gpu.texture;
 }
 
-void GlRenderer::DrawBackground(const DrawList& frame, bool behindMeshes) {
-    // Behind meshes already drawn, at the far plane: the depth test leaves out the pixels they cover before
-    // any shading.
-    if (behindMeshes) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(GL_FALSE);
+// First, without the depth test: drawn last behind the opaque meshes, it cost software GL more in depth
+// reads of every sample than it saved in the pixels they cover.
+void GlRenderer::DrawBackground(const DrawList& frame) {
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(backgroundProgram_.Handle());
@@ -285,7 +278,7 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
             cull = wantCull;
         }
         const MeshProgram* want = d.shader == MaterialShader::Lit ? &litProgram_ : &unlitProgram_;
-        if (want != bound) glUseProgram((bound = want)->program.Handle());  // and after the backdrop
+        if (want != bound) glUseProgram((bound = want)->program.Handle());
         glUniformMatrix4fv(bound->model, 1, GL_FALSE, glm::value_ptr(d.model));
         if (bound->normalMatrix >= 0)
             glUniformMatrix3fv(bound->normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::inverseTranspose(linear)));
@@ -297,14 +290,6 @@ void GlRenderer::DrawMeshes(const DrawList& frame) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const MeshDraw& d : frame.opaque) draw(d);
-    // The sky after the opaque meshes, so it is shaded only where they leave it showing, and before the
-    // blended ones, which show it through.
-    if (frame.hasBackground) {
-        DrawBackground(frame, true);
-        bound = nullptr;
-        boundVao = 0;
-        cull = GL_NONE;
-    }
     StraightAlphaBlending();
     glDepthMask(GL_FALSE);
     for (const MeshDraw& d : frame.transparent) draw(d);

@@ -67,7 +67,7 @@ private:
 
     const GpuMesh& Upload(const Mesh& mesh);
     GLuint Upload(const Bitmap& bitmap);
-    void DrawBackground(const DrawList& frame, bool behindMeshes);
+    void DrawBackground(const DrawList& frame);
     void DrawMeshes(const DrawList& frame);
     // Binds `p` and sets what stays the same over the frame's meshes.
     void PrepareMeshProgram(MeshProgram& p, const DrawList& frame);
