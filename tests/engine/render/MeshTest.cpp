@@ -139,7 +139,9 @@ TEST(MeshTest, RoundSegmentsKeepTheOutlineWithinATenthOfAPixel) {
                   std::end(Mesh::kRoundDetails));
         EXPECT_GE(n, previous);
         previous = n;
-        if (n != last) EXPECT_LE(off(radius, n), 0.1f);
+        if (n != last) {
+            EXPECT_LE(off(radius, n), 0.1f);
+        }
         if (n != Mesh::kRoundDetails[0]) {
             const int* level = std::find(std::begin(Mesh::kRoundDetails), std::end(Mesh::kRoundDetails), n);
             EXPECT_GT(off(radius, *(level - 1)), 0.1f) << "a coarser level would do";
