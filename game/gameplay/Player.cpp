@@ -1,5 +1,10 @@
 #include "game/gameplay/Player.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,7 +25,9 @@ ENGINE_DEFINE_TYPE(Player)
 
 void Player::DeclareFields(engine::FieldList<Player>& f) {
     f("animator", &Player::animator)("meshRenderer", &Player::meshRenderer)("bodyRenderers", &Player::bodyRenderers)(
-        "aimChest", &Player::aimChest)("offset", &Player::offset)("customPlayerSetups", &Player::customPlayerSetups);
+        "aimChest", &Player::aimChest)("offset", &Player::offset)("lean", &Player::lean)("arms", &Player::arms)(
+        "head", &Player::head)("maxLean", &Player::maxLean)("reachArm", &Player::reachArm)(
+        "reachShootPos", &Player::reachShootPos)("reachLength", &Player::reachLength)("customPlayerSetups", &Player::customPlayerSetups);
 }
 
 game::Ammunition* Player::Ammunition() {
@@ -122,7 +129,11 @@ void Player::Update() {
 }
 
 void Player::LateUpdate() {
-    if (!aiming || !aimChest) return;
+    if (!aiming || !aimChest) {
+        if (lean) lean->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (reachArm) reachArm->transform().SetLocalScale(glm::vec3(1.0f));
+        return;
+    }
     engine::Transform& chest = aimChest->transform();
     // A mirrored root flips the drawn bone across the player's vertical plane, so a mirrored chest looks at
     // the target's mirror image to be drawn pointing at the target itself.
@@ -130,6 +141,51 @@ void Player::LateUpdate() {
     if (transform().LocalScale().x < 0.0f) lookAt.x = 2.0f * transform().Position().x - target.x;
     chest.LookAt(lookAt);
     chest.Rotate(offset, engine::Space::Self);
+    LimitLean(chest);
+    Reach();
+}
+
+void Player::LimitLean(const engine::Transform& chest) {
+    if (!lean) return;
+    // The chest's pitch is the aim's elevation (a mirror leaves heights alone). It is eased into the limit
+    // rather than clipped, so a sweep of aims turns the body smoothly.
+    const float pitch = glm::degrees(std::asin(std::clamp(chest.Forward().y, -1.0f, 1.0f)));
+    const float limit = std::max(maxLean, 1.0f);
+    const float shown = limit * std::tanh(pitch / limit);
+    // A turn about the chest's own x axis tips its up axis towards its forward one, that is forwards.
+    const glm::vec3 side(1.0f, 0.0f, 0.0f);
+    const glm::quat back = glm::angleAxis(glm::radians(pitch - shown), side);
+    lean->transform().SetLocalRotation(back);
+    const glm::quat keep = glm::inverse(back);
+    for (const engine::Ref<engine::GameObject>& arm : arms) {
+        if (arm) arm->transform().SetLocalRotation(keep * arm->transform().LocalRotation());
+    }
+    // The head looks half way up the rest of the aim, so the face shows.
+    if (head) {
+        const glm::quat halfWay = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), keep, 0.5f);
+        head->transform().SetLocalRotation(halfWay * head->transform().LocalRotation());
+    }
+}
+
+void Player::Reach() {
+    engine::GameObject* arm = reachArm.Get();
+    const game::Ammunition* weapon = Ammunition();
+    if (!arm || !reachShootPos || !weapon || weapon->ShootPos() != &reachShootPos->transform()) {
+        if (arm) arm->transform().SetLocalScale(glm::vec3(1.0f));
+        return;
+    }
+    engine::Transform& shoulder = arm->transform();
+    const engine::Transform* body = shoulder.Parent();
+    if (!body) return;
+    // In the body's frame the arm swings about its x axis; the point is taken into the arm's own side plane.
+    glm::vec3 to = body->InverseTransformPoint(reachShootPos->transform().Position()) - shoulder.LocalPosition();
+    to.x = 0.0f;
+    const float length = glm::length(to);
+    if (length < 1e-4f) return;
+    // The arm hangs along its -y axis; a turn by a about x takes it to (0, -cos a, -sin a).
+    const float angle = std::atan2(-to.z, -to.y);
+    shoulder.SetLocalRotation(glm::angleAxis(angle, glm::vec3(1.0f, 0.0f, 0.0f)));
+    shoulder.SetLocalScale({1.0f, std::min(1.0f, length / std::max(reachLength, 1e-3f)), 1.0f});
 }
 
 }  // namespace game

@@ -40,6 +40,18 @@ public:
     engine::Ref<engine::GameObject> aimChest;
     // Euler degrees applied to aimChest in its own frame after it has been turned.
     glm::vec3 offset{0.0f};
+    // The drawn upper body under aimChest. aimChest turns fully to the aim and carries the shoot points, so
+    // where a throw leaves stays a function of the aim alone; the drawn body is turned back so that it leans
+    // at most maxLean degrees, while the arms keep their angle to the aim and the head looks along it.
+    engine::Ref<engine::GameObject> lean;
+    std::vector<engine::Ref<engine::GameObject>> arms;
+    engine::Ref<engine::GameObject> head;
+    float maxLean = 90.0f;
+    // While the weapon shoots from reachShootPos, reachArm points at that point and reaches it (drawn no
+    // longer than reachLength, its hand's distance from the shoulder), so the hand holds what is thrown.
+    engine::Ref<engine::GameObject> reachArm;
+    engine::Ref<engine::GameObject> reachShootPos;
+    float reachLength = 0.6f;
     std::vector<CustomPlayerSetup> customPlayerSetups;
 
     // The weapon: the `ammunition` field while it refers to a live object, else the first Ammunition on the
@@ -67,6 +79,10 @@ private:
     void SetAnimatorBool(const std::string& name, bool value);
     bool AnimatorBool(const std::string& name) const;
     void ClearPoseBools();
+    // Turns the drawn body back from the chest's full turn; call after aimChest has been turned.
+    void LimitLean(const engine::Transform& chest);
+    // Points reachArm at the weapon's shoot point when the weapon shoots from reachShootPos.
+    void Reach();
 
     const CustomPlayerSetup* customPlayerSetup = nullptr;
     engine::Ref<game::Ammunition> ammunition;

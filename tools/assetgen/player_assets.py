@@ -195,15 +195,20 @@ def build_player():
     face = [part("EyeNear", "Sphere", [0.1,0.04,0.225], [0.075,0.075,0.075], "black"),
             part("EyeFar", "Sphere", [-0.1,0.04,0.225], [0.075,0.075,0.075], "black"),
             part("Nose", "Sphere", [0,-0.03,0.26], [0.08,0.08,0.08], "skin")]
-    chest = group("Chest", (0,0.02,0), id="chest", rot=BONE_REST["Chest"], children=[
+    # The chest turns fully to the aim and carries the shoot points, so a throw leaves from where it always
+    # has; everything drawn hangs on Lean, which the Player turns back towards upright (Player::maxLean).
+    lean = group("Lean", (0,0,0), id="chestLean", children=[
         body("Torso", "Capsule", [0,0.36,0], [0.4,0.33,0.42], "torso"),
         group("Head", (0,0.98,0), id="head", children=[body("HeadMesh", "Sphere", [0,0,0], [0.52,0.52,0.52], "headMesh", "skin")]
               + face + attach["Head"]),
         # The back arm, which throws, on the camera's side; the front arm, which holds the bow, beyond.
         arm("ArmFront", -0.25), arm("ArmBack", 0.25),
+    ] + attach["Chest"])
+    chest = group("Chest", (0,0.02,0), id="chest", rot=BONE_REST["Chest"], children=[
+        lean,
         group("BowShootPos", (0,0.52,0.7), id="bowShootPos"),
         group("ThrowShootPos", (0,0.9,0.4), id="throwShootPos"),
-    ] + attach["Chest"])
+    ])
     hips = group("Hips", (0,0.95,0), id="hips", children=[
         body("Pelvis", "Sphere", [0,0.02,0], [0.44,0.34,0.4], "pelvis", "trousers"),
         chest, leg("LegFront", -0.1, 8), leg("LegBack", 0.1, -8)])
@@ -226,7 +231,11 @@ def build_player():
         {"type": "Player", "fields": {"animator": {"id": "player", "component": "Animator"},
             "meshRenderer": {"id": "torso", "component": "MeshRenderer"},
             "bodyRenderers": [{"id": r, "component": "MeshRenderer"} for r in renderers],
-            "aimChest": "chest", "offset": [0, 0, 0], "customPlayerSetups": setups}}],
+            "aimChest": "chest", "offset": [0, 0, 0], "lean": "chestLean", "arms": ["armfront", "armback"],
+            "head": "head", "maxLean": 30,
+            # The string hand draws to where the arrow leaves; a throwing arm keeps its swing.
+            "reachArm": "armback", "reachShootPos": "bowShootPos", "reachLength": -HAND,
+            "customPlayerSetups": setups}}],
         "id": "player",
         "children": [model, {"name": "Weapon", "components": [{"type": "Ammunition", "fields": {"customAmmunitionSetups": ammo_setups}}]}]}
     write("templates/player/player.json", {"root": root})

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <utility>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "AimFixture.h"
 #include "engine/anim/Animator.h"
@@ -167,6 +172,44 @@ TEST_F(SkinLookTest, ShotLeavesTheThrowPoseOnForOneFrameAndTheDanceEndsAnAim) {
     EXPECT_FLOAT_EQ(player.animator->GetLayerWeight(1), 0.0f);
     Frames(30);
     EXPECT_TRUE(player.animator->IsInState("Dance"));
+}
+
+// The chest, which carries the shoot points, turns fully to the aim as it always has, so every throw leaves
+// from where it did; the drawn body leans at most maxLean, and the string hand holds the arrow where it leaves.
+TEST_F(SkinLookTest, SteepAimsLeanLittleAndTheStringHandHoldsTheShootPoint) {
+    Player& player = SpawnPlayer();
+    ASSERT_TRUE(player.lean && player.reachArm && player.reachShootPos);
+    ASSERT_EQ(player.Ammunition()->ShootPos(), &player.reachShootPos->transform());
+    const glm::vec3 chestHome = player.aimChest->transform().Position();
+    const struct {
+        float degrees;  // of the aim, from the right, anticlockwise
+    } aims[] = {{0}, {30}, {60}, {80}, {-30}, {100}, {150}};
+    for (const auto& aim : aims) {
+        SCOPED_TRACE(aim.degrees);
+        const float a = glm::radians(aim.degrees);
+        const glm::vec3 target = chestHome + 50.0f * glm::vec3(std::cos(a), std::sin(a), 0.0f);
+        player.EnableAiming(true);
+        player.SetDirection(target);
+        Frames(2);
+        const engine::Transform& chest = player.aimChest->transform();
+        // Aiming to the left mirrors the root, and the chest looks at the target's mirror image.
+        glm::vec3 lookAt = target;
+        if (target.x < player.transform().Position().x) lookAt.x = 2.0f * player.transform().Position().x - target.x;
+        EXPECT_GT(glm::dot(chest.Forward(), glm::normalize(lookAt - chest.Position())), 0.999f);
+        const float elevation = glm::degrees(std::asin(std::sin(a)));
+        const float lean = glm::degrees(std::acos(std::clamp(player.lean->transform().Up().y, -1.0f, 1.0f)));
+        EXPECT_LE(lean, player.maxLean + 0.5f);
+        EXPECT_LE(lean, std::abs(elevation) + 0.5f);
+        // The hand, reachLength down the arm, seen on the plane of the throws (the arm is beside the chest).
+        const glm::vec3 hand = player.reachArm->transform().TransformPoint({0.0f, -player.reachLength, 0.0f});
+        const glm::vec3 shoot = player.reachShootPos->transform().Position();
+        const float reach = glm::length(glm::vec2(shoot - player.reachArm->transform().Position()));
+        EXPECT_LT(glm::length(glm::vec2(hand - shoot)), std::max(0.02f, reach - player.reachLength + 0.02f));
+    }
+    player.EnableAiming(false);
+    Frames(1);
+    EXPECT_EQ(player.lean->transform().LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(player.reachArm->transform().LocalScale(), glm::vec3(1.0f));
 }
 
 }  // namespace
