@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
@@ -40,13 +41,8 @@ protected:
     void Start(const std::vector<std::pair<double, std::string>>& answers, float firstDelay, float loopDelay) {
         Json events = Json::array();
         for (const auto& [t, answer] : answers) events.push_back({{"t", t}, {"ad", answer}});
-        std::ofstream(dir_ / "script.json") << Json{{"events", events}}.dump();
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_;
-        o.seed = 1;
+        RunOptions o = test::HeadlessRun(dir_, dir_ / "script.json", events);
         o.seconds = 40;
-        o.script = dir_ / "script.json";
         runner_ = std::make_unique<Runner>(o);
         ASSERT_TRUE(runner_->Init());
         game::MyAdsManager* manager = game::MyAdsManager::instance.Get();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
 #include "app/Runner.h"
@@ -41,10 +42,7 @@ struct Outcome {
 // With `seconds`, the run lasts that long; without, until half a second after the win.
 Outcome RunInProcess(const std::filesystem::path& dir, int level, std::optional<double> seconds = std::nullopt) {
     std::filesystem::remove_all(dir);
-    RunOptions o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 1;
+    RunOptions o = HeadlessRun(dir);
     o.level = LevelTemplate(level);
     o.script = ScriptFile(level);
     o.seconds = seconds.value_or(LastDrag(level) + kWinWithin);
@@ -112,10 +110,7 @@ public:
             store->SetInt(game::Constants::StoreKeyNames::PLAYER_LEVEL, first);
             EXPECT_TRUE(store->Save());
         }
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.seed = 1;
+        RunOptions o = HeadlessRun(dir);
         if (level) o.level = LevelTemplate(*level);
         runner_ = std::make_unique<Runner>(o);
         EXPECT_TRUE(runner_->Init());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "HeadlessRun.h"
 #include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/store/KeyValueStore.h"
@@ -214,9 +215,7 @@ TEST_F(ExecutableTest, AWinThatCannotBeSavedExitsWithOne) {
 TEST_F(ExecutableTest, ProgressSurvivesTheNextRun) {
     const auto data = dir_ / "data";
     {
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = data;
+        RunOptions o = test::HeadlessRun(data, std::nullopt);
         Runner first(o);
         ASSERT_TRUE(first.Init());
         first.Frame(0.02f);

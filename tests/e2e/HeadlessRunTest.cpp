@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
@@ -13,13 +14,7 @@ namespace {
 // The shipped scenes, headless, in-process.
 class HeadlessRunTest : public testing::Test {
 protected:
-    RunOptions Headless() const {
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_;
-        o.seed = 1;
-        return o;
-    }
+    RunOptions Headless() const { return test::HeadlessRun(dir_); }
 
     const test::TestFolder folder_{"e2e-headless"};
     // Made by the run.

@@ -36,6 +36,7 @@
 #include "game/ui/QuickReleaseHint.h"
 #include "game/ui/TutorialViewer.h"
 #include "game/ui/SceneUI.h"
+#include "HeadlessRun.h"
 #include "LevelFiles.h"
 #include "TestFolder.h"
 #include "support/Frame.h"
@@ -66,13 +67,7 @@ protected:
     }
 
     void Start(const nlohmann::json& script, std::optional<int> level = std::nullopt) {
-        const auto file = dir_ / "script.json";
-        std::ofstream(file) << script.dump();
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_ / "data";
-        o.seed = 1;
-        o.script = file;
+        RunOptions o = HeadlessRun(dir_ / "data", dir_ / "script.json", script.at("events"));
         if (level) o.level = LevelTemplate(*level);
         runner_ = std::make_unique<Runner>(o);
         ASSERT_TRUE(runner_->Init());

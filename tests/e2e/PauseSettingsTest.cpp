@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "app/Runner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -46,14 +47,8 @@ protected:
     }
 
     void Start(const Json& events, const char* level = "levels/level-01.json") {
-        const auto script = dir_ / "script.json";
-        std::ofstream(script) << Json{{"events", events}}.dump();
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_ / "data";
-        o.seed = 1;
+        RunOptions o = test::HeadlessRun(dir_ / "data", dir_ / "script.json", events);
         o.level = level;
-        o.script = script;
         o.seconds = 60;  // the tests say when to stop
         runner_ = std::make_unique<Runner>(o);
         ASSERT_TRUE(runner_->Init());

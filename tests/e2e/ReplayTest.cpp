@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "LevelFiles.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
@@ -45,9 +46,7 @@ protected:
     // A run headless in this process; `setUp` changes its options, `during` runs after every frame.
     Json Run(const std::string& data, const std::function<void(RunOptions&)>& setUp,
              const std::function<void(Runner&)>& during = nullptr) {
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_ / data;
+        RunOptions o = test::HeadlessRun(dir_ / data, std::nullopt);
         setUp(o);
         Runner runner(o);
         if (!runner.Init()) {

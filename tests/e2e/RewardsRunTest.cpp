@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "app/Runner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -120,13 +121,8 @@ protected:
         runner_.reset();
         game::MyAdsManager::ResetForNewProcess();
         std::stable_sort(events.begin(), events.end(), [](const Json& a, const Json& b) { return a["t"] < b["t"]; });
-        std::ofstream(dir_ / "script.json") << Json{{"events", events}}.dump();
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_;
-        o.seed = 3;
+        RunOptions o = test::HeadlessRun(dir_, dir_ / "script.json", events, 3);
         o.seconds = 600;
-        o.script = dir_ / "script.json";
         runner_ = std::make_unique<Runner>(o);
         // "PrizeChest" and "CoinChest" name whichever closed chest holds the prize or coins when the tap comes.
         runner_->Hooks().locateElement = [this](std::string_view name) -> std::optional<glm::vec2> {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/GameObject.h"
@@ -37,14 +38,8 @@ protected:
     void Start(const std::vector<std::pair<double, std::string>>& taps) {
         nlohmann::json events = nlohmann::json::array();
         for (const auto& [t, name] : taps) events.push_back({{"t", t}, {"tap", name}});
-        const auto script = dir_ / "script.json";
-        std::ofstream(script) << nlohmann::json{{"events", events}}.dump();
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_;
-        o.seed = 1;
+        RunOptions o = test::HeadlessRun(dir_, dir_ / "script.json", events);
         o.seconds = 30;
-        o.script = script;
         runner_ = std::make_unique<Runner>(o);
         ASSERT_TRUE(runner_->Init());
     }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -64,10 +65,7 @@ protected:
             store->SetInt("Keys", keys);
             EXPECT_TRUE(store->Save());
         }
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir;
-        o.seed = 1;
+        RunOptions o = test::HeadlessRun(dir);
         o.level = level;
         o.script = script;
         o.seconds = seconds;

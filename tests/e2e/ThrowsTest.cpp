@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HeadlessRun.h"
 #include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/core/GameObject.h"
@@ -65,14 +66,8 @@ const game::Level* LiveLevel() {
 class ThrowsTest : public testing::Test {
 protected:
     Played Play(const std::string& level, Throw t) {
-        const auto script = dir_ / "script.json";
-        std::ofstream(script) << ScriptOf(t).dump();
         std::filesystem::remove_all(dir_ / "data");
-        RunOptions o;
-        o.headless = true;
-        o.dataDir = dir_ / "data";
-        o.seed = 1;
-        o.script = script;
+        RunOptions o = test::HeadlessRun(dir_ / "data", dir_ / "script.json", ScriptOf(t).at("events"));
         o.level = level;
         o.seconds = kPress + kHold + kDecidedWithin + 0.5;
         Played played;
