@@ -13,6 +13,7 @@
 #include "game/gameplay/Hostage.h"
 #include "game/gameplay/HostageDamageSetter.h"
 #include "game/gameplay/HostageDetector.h"
+#include "game/gameplay/LandingCheer.h"
 #include "game/gameplay/HostageManager.h"
 #include "game/gameplay/InputHandler.h"
 #include "game/gameplay/JointForceChecker.h"
@@ -40,6 +41,7 @@ void RegisterGameplayTypes() {
     TypeRegistry::Register<Hostage>();
     TypeRegistry::Register<HostageDamageSetter>();
     TypeRegistry::Register<HostageDetector>();
+    TypeRegistry::Register<LandingCheer>();
     TypeRegistry::Register<HostageManager>();
     TypeRegistry::Register<InputHandler>();
     TypeRegistry::Register<JointForceChecker>();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <fstream>
 #include <set>
@@ -23,6 +24,9 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/gameplay/HitFlash.h"
+#include "game/gameplay/LandingCheer.h"
+#include "game/gameplay/SavedHostage.h"
+#include "game/gameplay/SavedHostagesManager.h"
 #include "game/gameplay/Rope.h"
 #include "game/meta/Key.h"
 #include "game/props/ColorManager.h"
@@ -31,6 +35,7 @@
 #include "game/props/MoverBase.h"
 #include "game/props/Rotator.h"
 #include "game/props/Teleport.h"
+#include "game/ui/CompleteScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/MainScreen.h"
 #include "game/ui/QuickReleaseHint.h"
@@ -248,6 +253,36 @@ TEST_F(LevelsTest, TheSpikesThatTakeAHostageFlashAndComeBack) {
     EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Losing);
     EXPECT_TRUE(flashed) << "what took the hostage shows";
     for (const auto& [renderer, colour] : looks) EXPECT_EQ(renderer->DrawnMaterial()->GetColor(), colour);
+}
+
+// Each saved hostage vanishes at the touch and stands cheering on the landing where it came down, through
+// the 2 s before the complete screen; the figures of the saved display rise as before.
+TEST_F(LevelsTest, ASavedHostageStandsCheeringOnItsLanding) {
+    Start(Script(10, 0.0), 10);
+    ASSERT_TRUE(RunUntilState(game::GameState::Complete, 12.0));
+    game::Level* level = Levels().CurrentLevelContainer();
+    ASSERT_NE(level, nullptr);
+    const auto landings = level->gameObject().GetComponentsInChildren<game::LandingCheer>();
+    ASSERT_FALSE(landings.empty());
+    const auto standing = [&] {
+        int onLandings = 0;
+        for (const game::SavedHostage* figure : level->gameObject().GetComponentsInChildren<game::SavedHostage>()) {
+            const glm::vec3 at = figure->transform().Position();
+            for (const game::LandingCheer* landing : landings) {
+                const glm::vec3 pad = landing->transform().Position();
+                if (std::abs(at.x - pad.x) <= landing->halfWidth + 1e-4f &&
+                    std::abs(at.y - (pad.y + landing->standHeight)) < 1e-4f && std::abs(at.z - pad.z) < 1e-4f) {
+                    ++onLandings;
+                }
+            }
+        }
+        return onLandings;
+    };
+    EXPECT_EQ(standing(), 2) << "one figure per saved hostage";
+    EXPECT_EQ(Manager()->savedHostagesManager->SavedHostages().size(), 2u);
+    RunUntil(runner_->Clock() + 2.1);
+    EXPECT_TRUE(Manager()->sceneUI->CompleteScreen()->IsShown());
+    EXPECT_EQ(standing(), 2);
 }
 
 // On a level with a key (its counter a multiple of 3) a projectile through the key counts it at once, as

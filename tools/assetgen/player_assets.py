@@ -440,7 +440,11 @@ def build_zones():
     # The pad's top lies in the floor's top face; the drawn top sits a little above it, so the two never fight.
     write("templates/gameplay/safe-zone.json", {"root": {"name": "SafeZone", "components": [
         {"type": "BoxCollider", "fields": {"size": [2.4, 1.0, 2.0], "isTrigger": True, "center": [0, 0.5, 0]}},
-        {"type": "HostageDetector", "fields": {"hostageManager": None}}], "children": [
+        {"type": "HostageDetector", "fields": {"hostageManager": None}},
+        # The saved hostage stands cheering on the pad where it came down, its stand inside the pad's edges.
+        {"type": "LandingCheer", "fields": {"figurePrefab": {"template": "templates/gameplay/saved-hostage.json",
+                                                             "component": "SavedHostage"},
+                                            "standHeight": 0.06, "halfWidth": 0.7}}], "children": [
         zpart("Pad", "Box", [0, -0.08, 0], [2.4, 0.16, 1.2], "safe-zone", [{"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]),
         zpart("PadTop", "Box", [0, 0.03, 0], [2.36, 0.06, 1.16], "safe-zone"),
         zpart("EdgeFront", "Box", [0, 0.045, -0.58], [2.36, 0.05, 0.04], "safe-zone-edge"),
