@@ -321,6 +321,7 @@ void World::Destroy(Object& target, float delaySeconds) {
         if (c->Has(Component::kDestroyed)) return;
         c->Set(Component::kDestroyed);
     }
+    ++destroyRequests_;
     pendingDestroy_.push_back(target.Id());
 }
 

@@ -122,6 +122,8 @@ public:
     // Moves on with every reparenting and activation change: what depends on the tree's shape alone can be
     // kept while it stays.
     uint64_t HierarchyChanges() const { return hierarchyChanges_; }
+    // Moves on with every Destroy that marks an object or a component as destroyed.
+    uint64_t DestroyRequests() const { return destroyRequests_; }
 
 private:
     friend class GameObject;
@@ -175,6 +177,7 @@ private:
     int tickDepth_ = 0;      // >0 while a frame runs
     int unloadDepth_ = 0;    // >0 while a scene is being unloaded
     uint64_t hierarchyChanges_ = 0;  // moves on with every activation change or reparenting
+    uint64_t destroyRequests_ = 0;
 
     struct PhaseEntry {
         int key;

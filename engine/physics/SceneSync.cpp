@@ -404,6 +404,12 @@ void PhysicsWorld::SceneSync::MaybeReset() {
 }
 
 void PhysicsWorld::SceneSync::DropDoomed() {
+    // Something is doomed only after a Destroy, or after a part marked destroyed joined (every part that
+    // joins takes a serial).
+    const uint64_t requests = physics_.world_.DestroyRequests();
+    if (requests == doomedCheckedAt_ && nextSerial_ == doomedCheckedSerial_) return;
+    doomedCheckedAt_ = requests;
+    doomedCheckedSerial_ = nextSerial_;
     std::vector<Joint*> joints;
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;

@@ -65,6 +65,9 @@ private:
     PhysicsWorld& physics_;
     uint64_t nextSerial_ = 1;
     uint64_t bodyChanges_ = 1;
+    // World::DestroyRequests() and nextSerial_ when DropDoomed last looked.
+    uint64_t doomedCheckedAt_ = 0;
+    uint64_t doomedCheckedSerial_ = 0;
     bool structureDirty_ = true;
     bool bulletUsed_ = false;  // something was added to Bullet's world since it was made
 };
