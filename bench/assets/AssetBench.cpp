@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
@@ -43,10 +45,24 @@ std::string Entry(int i, int count) {
         i, (i + 1) % count, (i + 7) % count);
 }
 
+// This run's scratch folder, named with the process id (benchmark runs of several checkouts share the
+// machine's temporary folder) and removed at exit.
+const std::filesystem::path& ScratchRoot() {
+    static const struct Root {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / fmt::format("ropeshot-bench-assets-{}", getpid());
+        ~Root() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } root;
+    return root.path;
+}
+
 // The asset folder of the benchmarks: a scene of `count` objects with references across the file, and a
 // scene of `count / 10` copies of a ten-object template, each with overrides.
 std::filesystem::path WriteAssets(int count) {
-    const auto dir = std::filesystem::temp_directory_path() / "ropeshot-bench-assets";
+    const auto dir = ScratchRoot() / "shared";
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "templates");
     std::string flat = R"({"objects": [)";
@@ -101,7 +117,7 @@ const std::filesystem::path& ScalingAssets(int n) {
     auto [it, made] = dirs.try_emplace(n);
     if (!made) return it->second;
     Assets();
-    const auto dir = std::filesystem::temp_directory_path() / fmt::format("ropeshot-bench-assets-{}", n);
+    const auto dir = ScratchRoot() / fmt::format("scaling-{}", n);
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "templates");
     std::string wide = R"({"root": {"children": [)";

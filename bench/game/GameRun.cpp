@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
@@ -73,7 +75,8 @@ ErrorCounter& Errors() {
 }  // namespace
 
 GameRun::GameRun(std::optional<int> level, std::optional<std::filesystem::path> script) {
-    dir_ = std::filesystem::temp_directory_path() / "ropeshot-bench-game";
+    // Named with the process id: benchmark runs of several checkouts share the machine's temporary folder.
+    dir_ = std::filesystem::temp_directory_path() / fmt::format("ropeshot-bench-game-{}", getpid());
     std::filesystem::remove_all(dir_);
     options_.headless = true;
     options_.dataDir = dir_;

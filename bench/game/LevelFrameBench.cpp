@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
@@ -59,7 +62,7 @@ void BM_LevelFrame(benchmark::State& state, Phase phase) {
     std::filesystem::path file = bench::WinningScript(level);
     std::string label;
     if (phase == Phase::Shot && !std::filesystem::exists(file)) {
-        file = std::filesystem::temp_directory_path() / "ropeshot-bench-drag.json";
+        file = std::filesystem::temp_directory_path() / fmt::format("ropeshot-bench-drag-{}.json", getpid());
         std::ofstream(file) << kFallbackScript;
         label = "no winning script: a fixed drag";
     }
@@ -78,6 +81,10 @@ void BM_LevelFrame(benchmark::State& state, Phase phase) {
             measured = true;
         });
     if (times.run) bench::ReportErrors(state, *times.run, label);
+    if (file != bench::WinningScript(level)) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
     state.counters["worst_ms"] = times.worst * 1e3;
     state.counters["runs"] = times.runs;
     state.counters["bodies"] = static_cast<double>(size.bodies);
