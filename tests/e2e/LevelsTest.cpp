@@ -449,13 +449,16 @@ TEST_F(LevelsTest, RestartBuildsAFreshCopyOfTheSameLevel) {
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
-bool HasTutorial(const std::string& levelTemplate) {
+// Whether the level places a copy of `part` (a template file) among its top objects.
+bool Places(const std::string& levelTemplate, const std::string& part) {
     const auto level = ReadJson(kAssets / levelTemplate);
     for (const auto& child : level["root"]["children"]) {
-        if (child.value("template", "") == "templates/ui/tutorial.json") return true;
+        if (child.value("template", "") == part) return true;
     }
     return false;
 }
+
+bool HasTutorial(const std::string& levelTemplate) { return Places(levelTemplate, "templates/ui/tutorial.json"); }
 
 TEST_F(LevelsTest, TheSceneListsEveryLevelFileInOrderAndPoolsThoseWithoutATutorial) {
     std::vector<std::string> files;
@@ -471,6 +474,14 @@ TEST_F(LevelsTest, TheSceneListsEveryLevelFileInOrderAndPoolsThoseWithoutATutori
     EXPECT_EQ(std::set<std::string>(pool.begin(), pool.end()).size(), pool.size()) << "a level twice in the pool";
     // The draw after the last level takes an index below the pool's size less two.
     EXPECT_GE(pool.size(), 3u);
+}
+
+// The key shows only on counters 3, 6, 9, ...: every listed level in such a place must carry one.
+TEST_F(LevelsTest, EveryThirdListedLevelHasAKey) {
+    const auto list = SceneList("levels");
+    for (std::size_t i = 2; i < list.size(); i += 3) {
+        EXPECT_TRUE(Places(list[i], "templates/level/key.json")) << list[i] << " is level " << i + 1;
+    }
 }
 
 TEST_F(LevelsTest, WinningTheLastListedLevelMovesOnToThePool) {

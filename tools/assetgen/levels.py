@@ -374,6 +374,7 @@ def level15():
     l.hang(2.8, 2.0, (2.8, 4.8))
     l.rotator(0.3, 1.0, 1.5, arms=1)
     l.landings(2.8, hazards=((0.0, 1.8), (4.8, 0.4)))
+    l.key(-0.6, 4.4)
     return l
 
 def level16():
@@ -412,6 +413,7 @@ def level18():
                                               "startDuration": 0.5, "duration": 0.6}),
               [{"template": "templates/props/log.json", "name": "Log"}])
     l.landings(3.0, hazards=((0.6, 1.5),))
+    l.key(-1.0, 4.2)
     return l
 
 def level19():
