@@ -1,1 +1,1 @@
-ropeshot_bench(bench_level_draw SOURCES level_draw/LevelDrawBench.cpp DEPS ropeshot_app)
+ropeshot_bench(bench_level_draw SOURCES level_draw/LevelDrawBench.cpp game/GameBenchMain.cpp DEPS ropeshot_app)

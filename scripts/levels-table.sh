@@ -11,12 +11,7 @@
 # arguments go to ropeshot_solve; 4 trial processes unless --workers says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
-cmake --build --preset release -j 3 --target ropeshot_solve
-workers=(--workers 4)
-for arg in "$@"; do
-    [[ "$arg" == --workers* ]] && workers=()
-done
+source scripts/solver-build.sh
 cd assets
 mapfile -t levels < <(python3 -c '
 import json

@@ -5,12 +5,7 @@
 # processes unless --workers says otherwise. Exit code 1 when some level found no win.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
-cmake --build --preset release -j 3 --target ropeshot_solve
-workers=(--workers 4)
-for arg in "$@"; do
-    [[ "$arg" == --workers* ]] && workers=()
-done
+source scripts/solver-build.sh
 cd assets
 failed=0 start=$SECONDS
 for level in levels/*.json; do

@@ -19,7 +19,6 @@
 #include <fmt/format.h>
 
 #include "app/Runner.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/CanvasDrawer.h"
@@ -183,12 +182,3 @@ BENCHMARK_CAPTURE(BM_LevelDrawPass, interface, kInterface)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_LevelDrawPass, all, kAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    engine::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
