@@ -33,6 +33,9 @@ int main(int argc, char** argv) {
         return ropeshot::Runner::kExitFailure;
     }
 
+    // Found once: every asset file read would otherwise search again, resolving the program's links.
+    engine::Paths::SetAssetDir(assets.folder);
+
     if (options.checkAssets) return ropeshot::CheckAssetFolder(engine::Paths::AssetDir(), std::cout, std::cerr);
 
     // Ctrl-C and a polite kill end the run through Shutdown, so progress is saved and the report written.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/JsonReader.h"
+
 namespace engine {
 namespace {
 
@@ -190,6 +192,10 @@ std::optional<std::string> NormalizeAssetPath(std::string_view relativePath) {
 
 std::optional<nlohmann::json> ParseAssetJson(std::string_view text, std::string_view label,
                                              std::vector<std::string>& errors) {
+    // Asset files are well formed nearly always: the quick reader builds them (it holds to the nesting bound
+    // and takes no NUL byte), and the checks and the full parser below see only what it does not accept,
+    // to say where the text is wrong.
+    if (auto document = JsonReader::Read(text)) return document;
     if (const size_t deep = FindExcessNesting(text); deep != std::string_view::npos) {
         const TextPosition p = PositionOf(text, deep);
         errors.push_back(fmt::format("{}: line {}, column {}: nesting deeper than {} levels", label, p.line, p.column,

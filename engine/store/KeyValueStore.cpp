@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <fmt/chrono.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/FileSync.h"
 #include "engine/store/Persistence.h"
 
 namespace engine {
@@ -29,6 +31,9 @@ using ValueMap = std::map<std::string, int32_t, std::less<>>;
 // further directory sync. The game saves after most writes, so the one sync matters.
 constexpr const char* kSetJournalMode = "PRAGMA journal_mode = WAL";
 constexpr const char* kSetSynchronous = "PRAGMA synchronous = FULL";
+// Only for a new store's file while it is built under a name of its own: until it takes the store's name
+// nothing in it can be lost, and it is synced once, whole, before it does.
+constexpr const char* kNoSync = "PRAGMA synchronous = OFF";
 constexpr const char* kQuickCheck = "PRAGMA quick_check(1)";
 constexpr const char* kListTables =
     "SELECT name FROM sqlite_schema"
@@ -268,6 +273,35 @@ ValueMap ReadOnly(const fs::path& file) {
     return values;
 }
 
+void RemoveWithCompanions(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (const char* suffix : kCompanionSuffixes) fs::remove(WithSuffix(file, suffix), ec);
+}
+
+// A store that does not exist yet is built whole under a name of its own (its table, in write-ahead-log
+// mode), synced once and linked to its name, and its folder synced: two syncs, where building it in place
+// costs SQLite eight (the journal-mode change, the table's first commit, the log's creation). Linking never
+// replaces a store another process made meanwhile. Any failure leaves the name as it was, for the usual
+// open to create the file or to say why it cannot.
+void CreateEmptyStore(const fs::path& file) {
+    const fs::path temporary = WithSuffix(file, fmt::format(".new-{}", ::getpid()));
+    RemoveWithCompanions(temporary);
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    bool built = sqlite3_open_v2(temporary.c_str(), &raw, flags, nullptr) == SQLITE_OK;
+    std::string mode;
+    built = built && Exec(raw, kNoSync) == SQLITE_OK && QueryText(raw, kSetJournalMode, mode) == SQLITE_OK &&
+            mode == "wal" && Exec(raw, kCreateTable) == SQLITE_OK;
+    // The last connection's close moves the log into the file and deletes it.
+    built = sqlite3_close(raw) == SQLITE_OK && built;
+    std::error_code ec;
+    built = built && !fs::exists(WithSuffix(temporary, "-wal"), ec) && FileSync::Sync(temporary) &&
+            ::link(temporary.c_str(), file.c_str()) == 0;
+    RemoveWithCompanions(temporary);
+    if (built) FileSync::SyncFolderOf(file);
+}
+
 }  // namespace
 
 // SQLite cannot open a folder, and reads a FIFO or a device as whatever it gives; neither is a store, and
@@ -318,7 +352,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
         return store;
     }
     OpenOutcome outcome = CheckFileType(file, problem);
-    if (outcome == OpenOutcome::Ready) outcome = store->TryOpen(problem);
+    if (outcome == OpenOutcome::Ready) {
+        std::error_code ec;
+        if (fs::symlink_status(file, ec).type() == fs::file_type::not_found) CreateEmptyStore(file);
+        outcome = store->TryOpen(problem);
+    }
     if (outcome == OpenOutcome::NotAStore) {
         fs::path aside;
         std::string moveProblem;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/WindowMode.h"
+#include "engine/store/FileSync.h"
 #include "engine/store/Persistence.h"
 #include "game/app/AppContainer.h"
 
@@ -57,7 +58,8 @@ void GameSettings::Load() {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) {
         dirty_ = true;
-        if (!Save()) engine::Log::Warning("{}: cannot write the settings; they last for this run", label);
+        // Nobody chose these yet: a power cut that loses the new name only brings the defaults back.
+        if (!Write(false)) engine::Log::Warning("{}: cannot write the settings; they last for this run", label);
         return;
     }
     std::vector<std::string> errors;
@@ -130,22 +132,28 @@ bool GameSettings::Save() {
         toldBroken_ = true;
         return false;
     }
+    return Write(true);
+}
+
+bool GameSettings::Write(bool durable) {
     // Two decimals: what a slider shows, and a file that reads cleanly.
     document_[kSoundKey] = std::round(static_cast<double>(soundVolume_) * 100.0) / 100.0;
     document_[kMusicKey] = std::round(static_cast<double>(musicVolume_) * 100.0) / 100.0;
     document_[kFullscreenKey] = fullscreen_;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    // Written beside and renamed over, so a run killed while writing leaves the old file whole.
+    // Written beside, synced and renamed over, so that a run killed or a power cut while writing leaves the
+    // old file or the new one, whole; the folder's sync makes the new name itself last.
     std::filesystem::path temporary = file_;
     temporary += ".new";
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << document_.dump(2) << '\n';
         out.close();
-        if (!out) {
+        if (!out || !engine::FileSync::Sync(temporary)) {
+            const int error = errno;
             std::filesystem::remove(temporary, ec);
-            engine::Log::Error("{}: cannot write the settings: {}", file_.string(), std::strerror(errno));
+            engine::Log::Error("{}: cannot write the settings: {}", file_.string(), std::strerror(error));
             return false;
         }
     }
@@ -153,6 +161,10 @@ bool GameSettings::Save() {
     if (ec) {
         std::filesystem::remove(temporary, ec);
         engine::Log::Error("{}: cannot write the settings: {}", file_.string(), ec.message());
+        return false;
+    }
+    if (durable && !engine::FileSync::SyncFolderOf(file_)) {
+        engine::Log::Error("{}: cannot write the settings: {}", file_.string(), std::strerror(errno));
         return false;
     }
     dirty_ = false;

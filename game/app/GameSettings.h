@@ -52,6 +52,8 @@ public:
 private:
     void Load();
     void WindowMode_OnChanged(bool fullscreen);
+    // Writes the document in place of the file; durable, only once the new name is on permanent storage too.
+    bool Write(bool durable);
 
     engine::World& world_;
     std::filesystem::path file_;
