@@ -61,7 +61,8 @@ int Depth(const std::string& text) {
 }
 
 // The quick reader must build what the full parser builds, and give nothing only where the full parser
-// fails too (or for a byte-order mark and for nesting past the bound, which it leaves to the full parser).
+// fails too (or for a byte-order mark, nesting past the bound and a NUL byte, which the full parser would take
+// for the end of the text, all left to ParseAssetJson's own checks).
 ::testing::AssertionResult AgreesWithFullParser(const std::string& text) {
     const auto quick = engine::JsonReader::Read(text);
     const nlohmann::json full = nlohmann::json::parse(text, nullptr, false);
@@ -69,7 +70,8 @@ int Depth(const std::string& text) {
     const bool bom = text.size() >= 3 && text.compare(0, 3, "\xef\xbb\xbf") == 0;
     if (quick && fullFailed) return ::testing::AssertionFailure() << "accepted what the full parser rejects";
     const bool deep = Depth(text) > engine::kMaxJsonNesting;
-    if (!quick && !fullFailed && !bom && !deep) return ::testing::AssertionFailure() << "rejected well-formed text";
+    const bool nul = text.find('\0') != std::string::npos;
+    if (!quick && !fullFailed && !bom && !deep && !nul) return ::testing::AssertionFailure() << "rejected well-formed text";
     if (quick) return SameDocument(*quick, full);
     return ::testing::AssertionSuccess();
 }

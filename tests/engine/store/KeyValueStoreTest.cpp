@@ -204,6 +204,34 @@ TEST_F(KeyValueStoreTest, ValuesReachTheFileOnlyWhenSavedOrClosed) {
     EXPECT_EQ(reopened->All(), (std::map<std::string, int32_t>{{"Coins", 9}, {"Level", 6}}));
 }
 
+TEST_F(KeyValueStoreTest, ANewStoreIsBuiltWholeBesideItsNameAndLeavesNothingElse) {
+    // What a crash while building the last one left under this process's name for the new file.
+    WriteBytes(WithSuffix(file_, fmt::format(".new-{}", getpid())), RandomBytes(3000));
+    WriteBytes(WithSuffix(file_, fmt::format(".new-{}-wal", getpid())), RandomBytes(3000));
+    {
+        LogCapture log;
+        auto store = KeyValueStore::Open(file_);
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_TRUE(store->All().empty());
+        store->SetInt("Level", 7);
+        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(ErrorLines(log).empty());
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    EXPECT_THAT(names, ::testing::ElementsAre("store.db"));
+    EXPECT_EQ(KeyValueStore::Open(file_)->GetInt("Level"), 7);
+    // The write-ahead log is the file's own mode from the start, so opening it writes nothing.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
 TEST_F(KeyValueStoreTest, KeysAndValuesRoundTripExactly) {
     const std::map<std::string, int32_t> entries = {
         {"it's", 1},
