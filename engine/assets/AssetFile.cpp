@@ -1,5 +1,7 @@
 #include "engine/assets/AssetFile.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/assets/JsonReader.h"
@@ -176,11 +178,25 @@ std::string ErrorLine(std::string_view file, std::string_view pointer, std::stri
     return fmt::format("{}: {}: {}", file, pointer, message);
 }
 
+// Whether a path is already in its one spelling: names joined by single slashes, none of them "." or "..",
+// no slash first or last. Files name each other this way nearly always, and lexically_normal costs more.
+bool IsPlainAssetPath(std::string_view path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, slash - start);
+        if (name.empty() || name == "." || name == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 std::optional<std::string> NormalizeAssetPath(std::string_view relativePath) {
     if (relativePath.empty() || relativePath.find('\\') != std::string_view::npos ||
         relativePath.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
+    if (IsPlainAssetPath(relativePath)) return std::string(relativePath);
     const std::filesystem::path p = std::filesystem::path(relativePath).lexically_normal();
     if (p.empty() || p.is_absolute() || p.has_root_name()) return std::nullopt;
     const auto first = p.begin();

@@ -10,7 +10,11 @@
 namespace engine {
 
 void FieldReader::Push(std::string_view key) {
-    // JSON pointer escaping: "~" as "~0" and "/" as "~1".
+    // JSON pointer escaping: "~" as "~0" and "/" as "~1"; field names have neither, nearly always.
+    if (key.find_first_of("~/") == std::string_view::npos) {
+        path_.emplace_back(key);
+        return;
+    }
     std::string escaped;
     for (char c : key) {
         if (c == '~') escaped += "~0";

@@ -172,3 +172,31 @@ TEST(JsonReader, ErrorLinesStayThoseOfTheFullParser) {
 
 }  // namespace
 }  // namespace asset_test
+
+namespace asset_test {
+namespace {
+
+TEST(AssetPath, EachPathHasOneSpellingWhetherPlainOrNot) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"templates/arrow.json", "templates/arrow.json"},
+        {"a", "a"},
+        {"templates//arrow.json", "templates/arrow.json"},
+        {"./templates/arrow.json", "templates/arrow.json"},
+        {"templates/./arrow.json", "templates/arrow.json"},
+        {"templates/x/../arrow.json", "templates/arrow.json"},
+        {"templates/..", std::nullopt},
+        {"../arrow.json", std::nullopt},
+        {"/templates/arrow.json", std::nullopt},
+        {"templates/", std::nullopt},
+        {"templates\\arrow.json", std::nullopt},
+        {"", std::nullopt},
+        {"..", std::nullopt},
+        {"...", "..."},
+    };
+    for (const auto& [path, normal] : cases) {
+        EXPECT_EQ(engine::NormalizeAssetPath(path), normal) << path;
+    }
+}
+
+}  // namespace
+}  // namespace asset_test
