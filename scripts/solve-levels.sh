@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Searches every shipped level for a win from scratch (no committed script used) and prints how long each level
-# and the whole set took. Each search is bounded by the solver's grid with --shots 3: a few thousand trials at
-# most. Not part of the tests: it plays thousands of trials. Extra arguments go to ropeshot_solve; 4 trial
-# processes unless --workers says otherwise. Exit code 1 when some level found no win.
+# Searches every level file in assets/levels for a win from scratch (the level file alone: no committed script is
+# read) and prints how long each level and the whole set took. Each search is bounded by the solver's
+# --max-trials (6,000 trials by default) and --shots (3 throws). Not part of the tests: it plays thousands of
+# trials. Extra arguments go to ropeshot_solve; 4 trial processes unless --workers says otherwise. Exit code 1
+# when some level found no win.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/solver-build.sh
@@ -10,7 +11,7 @@ cd assets
 failed=0 start=$SECONDS
 for level in levels/*.json; do
     level_start=$SECONDS
-    if result=$(../build/release/tools/ropeshot_solve --shots 3 "${workers[@]}" "$@" --level "$level" 2>&1); then
+    if result=$(../build/release/tools/ropeshot_solve "${workers[@]}" "$@" --level "$level" 2>&1); then
         verdict=$(tail -n 1 <<<"$result")
     else
         failed=1

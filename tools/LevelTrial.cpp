@@ -19,6 +19,8 @@
 #include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/gameplay/Hostage.h"
+#include "game/gameplay/Rope.h"
+#include "game/gameplay/RopeCollisionHandler.h"
 
 namespace ropeshot::tools {
 namespace {
@@ -62,13 +64,46 @@ int StrandedHostages() {
     return stranded;
 }
 
+bool IsProjectile(const engine::Rigidbody* body) {
+    return body->gameObject().Layer() == game::Constants::GameConst::LAYER_AMMUNATION_ID;
+}
+
 bool ProjectileInFlight() {
     const engine::GameObject* level = LiveLevel();
     if (!level) return false;
     for (const engine::Rigidbody* body : level->GetComponentsInChildren<engine::Rigidbody>()) {
-        if (body->gameObject().Layer() == game::Constants::GameConst::LAYER_AMMUNATION_ID) return true;
+        if (IsProjectile(body)) return true;
     }
     return false;
+}
+
+// The distance on the aiming plane between the nearest projectile and the nearest link of a whole rope.
+double NearestProjectileToRope() {
+    const engine::GameObject* level = LiveLevel();
+    if (!level) return Outcome::kFar;
+    std::vector<glm::vec2> projectiles;
+    for (const engine::Rigidbody* body : level->GetComponentsInChildren<engine::Rigidbody>()) {
+        if (IsProjectile(body)) projectiles.emplace_back(body->gameObject().transform().Position());
+    }
+    double nearest = Outcome::kFar;
+    if (projectiles.empty()) return nearest;
+    for (const game::Rope* rope : level->GetComponentsInChildren<game::Rope>()) {
+        if (rope->IsTorn()) continue;
+        for (const auto& link : rope->RopeCollisionHandlers()) {
+            if (!link) continue;
+            const glm::vec2 at(link->transform().Position());
+            for (const glm::vec2 p : projectiles) {
+                nearest = std::min(nearest, static_cast<double>(glm::length(p - at)));
+            }
+        }
+    }
+    return nearest;
+}
+
+std::string WorkerName(int worker) {
+    std::string name = "w";
+    name += std::to_string(worker);
+    return name;
 }
 
 }  // namespace
@@ -90,7 +125,13 @@ nlohmann::json ScriptJson(const std::vector<Shot>& shots) {
 
 std::string ScriptText(const std::vector<Shot>& shots) {
     const auto number = [](double v) { return nlohmann::json(v).dump(); };
-    const auto point = [&](glm::vec2 p) { return "[" + number(Round3(p.x)) + ", " + number(Round3(p.y)) + "]"; };
+    const auto point = [&](glm::vec2 p) {
+        std::string text = "[";
+        text += number(Round3(p.x));
+        text += ", ";
+        text += number(Round3(p.y));
+        return text + "]";
+    };
     std::string text = "{\"events\": [\n";
     for (size_t i = 0; i < shots.size(); ++i) {
         const Shot& s = shots[i];
@@ -146,8 +187,10 @@ Outcome RunTrial(const TrialSetup& setup, const std::vector<Shot>& shots, int cu
         }
         bool checkedQuiet = cutsBefore < 0;
         int stranded = 0;
+        double nearest = Outcome::kFar;
         while (!runner.Finished()) {
             runner.Frame(kFrame);
+            if (setup.measureNearest && runner.Clock() > lastEnd) nearest = std::min(nearest, NearestProjectileToRope());
             const game::GameManager* manager = game::GameManager::Instance();
             const game::GameState state = manager ? manager->CurrentGameState() : game::GameState::Main;
             if (state == game::GameState::Complete || state == game::GameState::Losing) {
@@ -171,6 +214,7 @@ Outcome RunTrial(const TrialSetup& setup, const std::vector<Shot>& shots, int cu
         outcome.failed = code != 0;
         outcome.freed = freed;
         outcome.stranded = stranded;
+        outcome.nearest = nearest;
     }
     return outcome;
 }
@@ -184,7 +228,7 @@ std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::v
     for (int w = 0; w < workers; ++w) {
         std::error_code ec;
         std::filesystem::create_directories(setup.scratch, ec);
-        std::filesystem::remove(setup.scratch / ("w" + std::to_string(w) + ".txt"), ec);
+        std::filesystem::remove(setup.scratch / (WorkerName(w) + ".txt"), ec);
     }
     for (int w = 0; w < workers; ++w) {
         const pid_t pid = fork();
@@ -194,13 +238,13 @@ std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::v
             continue;
         }
         // The child: every workers-th candidate, one result line each, then out without the parent's exit work.
-        const std::string name = "w" + std::to_string(w);
+        const std::string name = WorkerName(w);
         std::ostringstream lines;
         for (size_t i = static_cast<size_t>(w); i < count; i += static_cast<size_t>(workers)) {
             const Outcome o = RunTrial(setup, candidates[i], cutsBefore.empty() ? -1 : cutsBefore[i], name);
             lines << i << ' ' << o.won << ' ' << o.lost << ' ' << o.failed << ' ' << o.cuts << ' ' << o.saves << ' '
                   << o.seconds << ' '
-                  << o.freed << ' ' << o.stranded << '\n';
+                  << o.freed << ' ' << o.stranded << ' ' << o.nearest << '\n';
         }
         WriteFile(setup.scratch / (name + ".txt"), lines.str());
         _exit(0);
@@ -211,10 +255,10 @@ std::vector<Outcome> RunTrials(const TrialSetup& setup, const std::vector<std::v
     }
     std::vector<bool> seen(count, false);
     for (size_t w = 0; w < children.size(); ++w) {
-        std::ifstream in(setup.scratch / ("w" + std::to_string(w) + ".txt"));
+        std::ifstream in(setup.scratch / (WorkerName(static_cast<int>(w)) + ".txt"));
         size_t i = 0;
         Outcome o;
-        while (in >> i >> o.won >> o.lost >> o.failed >> o.cuts >> o.saves >> o.seconds >> o.freed >> o.stranded) {
+        while (in >> i >> o.won >> o.lost >> o.failed >> o.cuts >> o.saves >> o.seconds >> o.freed >> o.stranded >> o.nearest) {
             if (i < count) {
                 outcomes[i] = o;
                 seen[i] = true;

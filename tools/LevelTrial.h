@@ -34,6 +34,9 @@ struct TrialSetup {
     // projectile in flight and every hostage still on a rope), and counts the freed hostages still in play
     // when it ends undecided.
     bool judgeThrow = false;
+    // Also measure how near the projectiles came to a rope that is still whole (Outcome::nearest); a search
+    // refines around the throws that came closest.
+    bool measureNearest = false;
 };
 
 struct Outcome {
@@ -45,6 +48,11 @@ struct Outcome {
     double seconds = 0;  // game time the trial ran
     int freed = 0;      // hostages off every rope and still in play when the trial ended (judgeThrow)
     int stranded = 0;   // of the hostages lost, those lost without a hazard (judgeThrow)
+    // The closest a projectile came to a link of a rope not yet torn, in units of the aiming plane
+    // (measureNearest; kFar when none flew near one).
+    double nearest = kFar;
+
+    static constexpr double kFar = 1e9;
 
     // A throw that freed a hostage and left the level neither won nor lost: only a restart gets out.
     bool Stuck() const { return !failed && !won && !lost && freed > 0; }

@@ -14,10 +14,10 @@
 //   ropeshot_solve --sweep --settle 10 --level $(cd assets && ls levels/*.json)
 //
 // Each trial is a fresh headless install playing the level (--level) with a script of drags. The search
-// runs over the launch direction and drag length on a coarse grid, refines around the trials that came
-// closest (most hostages saved, then most ropes cut, never a lost hostage), and adds further shots after
-// the best few prefixes when one shot is not enough. The winning script is played once more before it is
-// written.
+// (tools/LevelSearch.h) goes throw by throw: a coarse grid of launch directions and drag lengths, finer
+// grids around the trials that came closest, and further throws after the few that freed a hostage or cut a
+// rope without losing one; later first presses and other gaps between throws are tried when the first
+// ones do not do it. It stops at --max-trials. The winning script is played once more before it is written.
 
 #include <unistd.h>
 
@@ -33,6 +33,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "tools/LevelSearch.h"
 #include "tools/LevelTable.h"
 #include "tools/LevelTrial.h"
 
@@ -41,143 +42,33 @@ namespace {
 using ropeshot::tools::Outcome;
 using ropeshot::tools::Shot;
 
-struct SearchOptions {
-    glm::vec2 from{0.0f, 0.0f};
-    std::vector<double> starts{1.0};
-    std::vector<double> gaps{1.5};
-    double hold = 0.5;
-    int maxShots = 3;
-    int beam = 3;
-    int refineTop = 6;
-    double angleStep = 4.0;
-    std::vector<double> lengths{1.0, 1.5, 2.0, 2.5, 3.0};
-    int workers = 1;
-    bool lose = false;  // look for a lost hostage instead of a win
-};
+using ropeshot::tools::SearchOptions;
 
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-// A drag that launches towards `angleDegrees` (0 = right, 90 = up) with a drag of `length` units: the
-// projectile flies opposite to the drag.
 Shot MakeShot(const SearchOptions& o, double t, double angleDegrees, double length) {
-    const double a = angleDegrees * std::numbers::pi / 180.0;
-    Shot s;
-    s.t = Round3(t);
-    s.hold = o.hold;
-    s.from = o.from;
-    s.to = {static_cast<float>(Round3(static_cast<double>(o.from.x) - length * std::cos(a))),
-            static_cast<float>(Round3(static_cast<double>(o.from.y) - length * std::sin(a)))};
-    return s;
+    return ropeshot::tools::DragShot(o.from, o.hold, t, angleDegrees, length);
 }
 
 struct Candidate {
     std::vector<Shot> shots;
     double angle = 0;   // of the last shot
     double length = 0;  // of the last shot
-    int cutsBefore = 0;
-    int prefixScore = 0;  // a candidate counts as progress only above the score of the shots before its last
     Outcome outcome;
 };
 
 struct Search {
     ropeshot::tools::TrialSetup setup;
     SearchOptions options;
-    int trials = 0;
 
     void Play(std::vector<Candidate>& batch) {
         std::vector<std::vector<Shot>> shots;
-        std::vector<int> cutsBefore;
-        for (const Candidate& c : batch) {
-            shots.push_back(c.shots);
-            cutsBefore.push_back(c.cutsBefore);
-        }
-        const auto outcomes = ropeshot::tools::RunTrials(setup, shots, cutsBefore, options.workers);
+        for (const Candidate& c : batch) shots.push_back(c.shots);
+        const auto outcomes =
+            ropeshot::tools::RunTrials(setup, shots, std::vector<int>(batch.size(), 0), options.workers);
         for (size_t i = 0; i < batch.size(); ++i) batch[i].outcome = outcomes[i];
-        trials += static_cast<int>(batch.size());
-    }
-
-    // The next shots after `prefix` over the grid of directions, lengths and waits.
-    std::vector<Candidate> Grid(const Candidate* prefix) const {
-        std::vector<Candidate> out;
-        for (const double wait : prefix ? options.gaps : options.starts) {
-            const double t = prefix ? prefix->shots.back().End() + wait : wait;
-            for (double angle = 0; angle < 360.0 - 1e-9; angle += options.angleStep) {
-                for (const double length : options.lengths) {
-                    Candidate c;
-                    if (prefix) {
-                        c.shots = prefix->shots;
-                        c.cutsBefore = prefix->outcome.cuts;
-                        c.prefixScore = prefix->outcome.Score(options.lose);
-                    }
-                    c.shots.push_back(MakeShot(options, t, angle, length));
-                    c.angle = angle;
-                    c.length = length;
-                    out.push_back(std::move(c));
-                }
-            }
-        }
-        return out;
-    }
-
-    // A finer grid around the last shot of each of `best`.
-    std::vector<Candidate> Refine(const std::vector<Candidate>& best) const {
-        std::vector<Candidate> out;
-        const double step = options.angleStep / 8.0;
-        for (const Candidate& b : best) {
-            for (int i = -4; i <= 4; ++i) {
-                for (int j = -2; j <= 2; ++j) {
-                    if (i == 0 && j == 0) continue;
-                    const double length = std::clamp(b.length + j * 0.125, 0.2, 3.0);
-                    Candidate c = b;
-                    c.angle = b.angle + i * step;
-                    c.length = length;
-                    c.shots.back() = MakeShot(options, b.shots.back().t, c.angle, length);
-                    out.push_back(std::move(c));
-                }
-            }
-        }
-        return out;
     }
 };
-
-std::vector<Candidate> Best(std::vector<Candidate> all, size_t count, bool lose) {
-    std::erase_if(all, [&](const Candidate& c) { return c.outcome.Score(lose) <= c.prefixScore; });
-    std::stable_sort(all.begin(), all.end(), [&](const Candidate& a, const Candidate& b) {
-        return a.outcome.Score(lose) > b.outcome.Score(lose);
-    });
-    if (all.size() > count) all.resize(count);
-    return all;
-}
-
-const Candidate* FirstWin(const std::vector<Candidate>& all, bool lose) {
-    for (const Candidate& c : all) {
-        if (c.outcome.Reached(lose)) return &c;
-    }
-    return nullptr;
-}
-
-std::optional<Candidate> Solve(Search& search) {
-    std::vector<Candidate> beam{Candidate{}};
-    for (int shot = 1; shot <= search.options.maxShots; ++shot) {
-        std::vector<Candidate> round;
-        for (const Candidate& prefix : beam) {
-            auto grid = search.Grid(shot == 1 ? nullptr : &prefix);
-            round.insert(round.end(), std::make_move_iterator(grid.begin()), std::make_move_iterator(grid.end()));
-        }
-        search.Play(round);
-        if (const Candidate* win = FirstWin(round, search.options.lose)) return *win;
-        auto refined = search.Refine(Best(round, static_cast<size_t>(search.options.refineTop), search.options.lose));
-        search.Play(refined);
-        if (const Candidate* win = FirstWin(refined, search.options.lose)) return *win;
-
-        round.insert(round.end(), std::make_move_iterator(refined.begin()), std::make_move_iterator(refined.end()));
-        beam = Best(std::move(round), static_cast<size_t>(search.options.beam), search.options.lose);
-        std::cout << "shot " << shot << ": " << search.trials << " trials, best score "
-                  << (beam.empty() ? -1 : beam.front().outcome.Score(search.options.lose)) << std::endl;
-        if (beam.empty()) break;
-    }
-    return std::nullopt;
-}
 
 // "1,1.5,2" or ranges "from:to:step" (both ends included), mixed: "1:3:0.2,3.5".
 std::vector<double> ParseList(const std::string& text) {
@@ -324,7 +215,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     std::string table, rowsFile, scripts = "../tests/e2e/levels";
     std::vector<std::string> only;
-    std::string out, verify, from = "0,0", starts = "1", gaps = "1.5", lengths = "1,1.5,2,2.5,3";
+    std::string out, verify, from = "0,0", starts = "1,2,3,1.5,2.5", gaps = "1.5,0.5,3", lengths = "1,1.5,2,2.5,3";
     std::string angles = "0:356:4";
     bool sweep = false, listAll = false;
     std::vector<double> sweepAngles;
@@ -334,11 +225,16 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "Where the winning script is written");
     app.add_option("--verify", verify, "Only play this script and print its outcome");
     app.add_option("--from", from, "Press point of every drag on the aiming plane, x,y");
-    app.add_option("--starts", starts, "Game seconds of the first press, tried in turn");
+    app.add_option("--starts", starts, "Game seconds of the first press, tried in turn (--sweep and --table: the "
+                                       "first)");
     app.add_option("--gaps", gaps, "Seconds between a release and the next press, tried in turn");
     app.add_option("--hold", o.hold, "Seconds each drag is held");
     app.add_option("--shots", o.maxShots, "Most shots to try");
     app.add_option("--angle-step", o.angleStep, "Degrees between launch directions of the coarse grid");
+    app.add_option("--angle-from", o.angleFrom, "First launch direction of the coarse grid (degrees, 0 = right)");
+    app.add_option("--angle-to", o.angleTo, "Last launch direction of the coarse grid (degrees, 90 = up)");
+    app.add_option("--refine", o.refineRounds, "Rounds of finer throws around the closest of each grid");
+    app.add_option("--max-trials", o.maxTrials, "The bound: trials played before the search gives up");
     app.add_option("--lengths", lengths, "Drag lengths of the coarse grid (at most 3 units count); a:b:step is a range");
     app.add_flag("--sweep", sweep, "Play every single drag of the grid (--angles, --lengths) and report soft-locks");
     app.add_option("--table", table, "Measure each level (script, single-drag grid, size) and write the table here");
@@ -348,7 +244,7 @@ int main(int argc, char** argv) {
     app.add_option("--scripts", scripts, "With --table: folder of the winning scripts, <level name>.script.json");
     app.add_option("--angles", angles, "With --sweep or --table: launch directions in degrees, a list or from:to:step");
     app.add_flag("--list", listAll, "With --sweep: print the verdict of every throw");
-    app.add_option("--beam", o.beam, "Prefixes kept from one shot to the next");
+    app.add_option("--beam", o.keep, "Throws that made progress kept after each grid, as prefixes of the next");
     app.add_option("--seed", search.setup.seed, "Seed of every trial");
     app.add_option("--settle", search.setup.settle, "Game seconds after the last release before giving up");
     app.add_option("--workers", o.workers, "Trial processes side by side")->default_val(
@@ -409,19 +305,30 @@ int main(int argc, char** argv) {
         return r.won ? 0 : 1;
     }
 
-    const auto solved = Solve(search);
-    if (!solved) {
-        std::cerr << level << ": no winning script found in " << search.trials << " trials\n";
+    const auto began = std::chrono::steady_clock::now();
+    ropeshot::tools::SearchResult solved;
+    try {
+        solved = ropeshot::tools::LevelSearch(search.setup, o).Run(&std::cout);
+    } catch (const ropeshot::tools::LevelError& e) {
+        std::cerr << e.what() << "\n";
         std::filesystem::remove_all(scratch);
         return 1;
     }
-    const Outcome check = ropeshot::tools::RunTrial(search.setup, solved->shots);
     std::filesystem::remove_all(scratch);
-    if (!check.Reached(o.lose)) {
-        std::cerr << level << ": the script found did not do it again (the level does not repeat)\n";
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const std::string took = " trials in " + std::to_string(static_cast<int>(std::lround(seconds))) + " s with " +
+                             std::to_string(o.workers) + " worker(s)";
+    if (!solved.shots) {
+        std::cerr << level << ": no winning script found in " << solved.trials << took << " (at most "
+                  << o.maxShots << " throws)\n";
         return 1;
     }
-    const std::string text = ropeshot::tools::ScriptText(solved->shots);
+    if (!solved.outcome.Reached(o.lose)) {
+        std::cerr << level << ": the script found did not do it again (the level does not repeat): "
+                  << ropeshot::tools::ScriptJson(*solved.shots).dump() << "\n";
+        return 1;
+    }
+    const std::string text = ropeshot::tools::ScriptText(*solved.shots);
     if (out.empty()) {
         std::cout << text;
     } else {
@@ -432,7 +339,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::cout << level << (o.lose ? ": lost with " : ": won with ") << solved->shots.size() << " shot(s) after " << search.trials
-              << " trials, in " << check.seconds << " s of play\n";
+    std::cout << level << (o.lose ? ": lost with " : ": won with ") << solved.shots->size() << " throw(s) after "
+              << solved.trials << took << ", " << solved.outcome.seconds << " s of play\n";
     return 0;
 }
