@@ -24,6 +24,18 @@ TestFolder::~TestFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::filesystem::path AssetsWithTestLevel(const std::filesystem::path& folder, const std::filesystem::path& assets,
+                                          const std::filesystem::path& level) {
+    std::filesystem::create_directories(folder / "test-levels");
+    for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
+                                                  folder / entry.path().filename());
+    }
+    const auto copy = std::filesystem::path("test-levels") / level.filename();
+    std::filesystem::copy_file(level, folder / copy);
+    return copy;
+}
+
 std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::ostringstream s;

@@ -23,6 +23,11 @@ private:
     std::filesystem::path path_;
 };
 
+// `folder` made an asset folder that links to every entry of `assets` (--level takes only files of the asset
+// folder), with the test level `level` copied in as test-levels/<its name>. Returns the copy's path inside it.
+std::filesystem::path AssetsWithTestLevel(const std::filesystem::path& folder, const std::filesystem::path& assets,
+                                          const std::filesystem::path& level);
+
 // The whole file as text; empty when it cannot be read.
 std::string Slurp(const std::filesystem::path& file);
 

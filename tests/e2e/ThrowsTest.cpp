@@ -140,13 +140,8 @@ protected:
     void SetUp() override {
         previousAssets_ = engine::Paths::AssetDir();
         const auto assets = dir_ / "assets";
-        std::filesystem::create_directories(assets / "test-levels");
-        for (const auto& entry : std::filesystem::directory_iterator(previousAssets_)) {
-            std::filesystem::create_directory_symlink(std::filesystem::absolute(entry.path()),
-                                                      assets / entry.path().filename());
-        }
-        std::filesystem::copy_file(std::filesystem::path(ROPESHOT_TEST_DATA_DIR) / "e2e/levels/stranded.json",
-                                   assets / "test-levels/stranded.json");
+        test::AssetsWithTestLevel(assets, previousAssets_,
+                                  std::filesystem::path(ROPESHOT_TEST_DATA_DIR) / "e2e/levels/stranded.json");
         engine::Paths::SetAssetDir(assets);
     }
     void TearDown() override { engine::Paths::SetAssetDir(previousAssets_); }
