@@ -141,9 +141,17 @@ struct JointChain::Row {
     double x[kMaxRows] = {};
 };
 
+// A joint's two frames in world space and the turn between them (fixed joints only), as PositionError
+// found them: the position step that follows starts from the same poses.
+struct JointChain::Frames {
+    btTransform frame[2];
+    btQuaternion turn;
+};
+
 struct JointChain::Scratch {
     std::vector<Row> rows;
     std::vector<BodyDelta> deltas;
+    std::vector<Frames> frames;
 };
 
 JointChain::Scratch& JointChain::SharedScratch() {
@@ -152,7 +160,10 @@ JointChain::Scratch& JointChain::SharedScratch() {
 }
 
 JointChain::JointChain(PhysicsWorld& physics)
-    : physics_(&physics), rows_(SharedScratch().rows), deltas_(SharedScratch().deltas) {
+    : physics_(&physics),
+      rows_(SharedScratch().rows),
+      deltas_(SharedScratch().deltas),
+      frames_(SharedScratch().frames) {
     physics_->sync_->AddChain(*this);
 }
 
@@ -208,8 +219,13 @@ bool JointChain::Prepare(bool positions) {
         r.body[0] = &c.getRigidBodyA();
         r.body[1] = &c.getRigidBodyB();
         r.sharedSide = r.previousSide = -1;
-        const btTransform frame[2] = {r.body[0]->getCenterOfMassTransform() * c.getFrameOffsetA(),
-                                      r.body[1]->getCenterOfMassTransform() * c.getFrameOffsetB()};
+        // A position step starts from the poses the last PositionError measured, and from its frames.
+        btTransform velocityFrame[2];
+        if (!positions) {
+            velocityFrame[0] = r.body[0]->getCenterOfMassTransform() * c.getFrameOffsetA();
+            velocityFrame[1] = r.body[1]->getCenterOfMassTransform() * c.getFrameOffsetB();
+        }
+        const btTransform* frame = positions ? frames_[index].frame : velocityFrame;
         for (int s = 0; s < 2; ++s) {
             r.mass[s] = InverseMassOf(*r.body[s]);
             if (positions) {
@@ -253,8 +269,7 @@ bool JointChain::Prepare(bool positions) {
             const btVector3 gap = frame[0].getOrigin() - frame[1].getOrigin();
             for (int i = 0; i < 3; ++i) r.rhs[i] = -static_cast<double>(gap[i]);
             if (r.rows == 6) {
-                btQuaternion q = frame[0].getRotation() * frame[1].getRotation().inverse();
-                if (q.w() < 0) q = -q;
+                const btQuaternion& q = frames_[index].turn;
                 for (int i = 0; i < 3; ++i) r.rhs[3 + i] = -2.0 * static_cast<double>(q[i]);
             }
         }
@@ -556,16 +571,20 @@ JointChain::Gaps JointChain::PositionError() const {
         gaps.worst = std::max(gaps.worst, e);
         gaps.squares += e * e;
     };
-    for (const Joint* joint : live_) {
+    frames_.resize(live_.size());
+    for (size_t index = 0; index < live_.size(); ++index) {
+        const Joint* joint = live_[index];
         if (!joint || !joint->constraint_ || !joint->constraint_->isEnabled() || !joint->LinearLocked()) continue;
         const btGeneric6DofSpring2Constraint& c = *joint->constraint_;
-        const btTransform a = c.getRigidBodyA().getCenterOfMassTransform() * c.getFrameOffsetA();
-        const btTransform b = c.getRigidBodyB().getCenterOfMassTransform() * c.getFrameOffsetB();
+        Frames& f = frames_[index];
+        const btTransform& a = f.frame[0] = c.getRigidBodyA().getCenterOfMassTransform() * c.getFrameOffsetA();
+        const btTransform& b = f.frame[1] = c.getRigidBodyB().getCenterOfMassTransform() * c.getFrameOffsetB();
         const btVector3 gap = (a.getOrigin() - b.getOrigin()).absolute();
         for (int i = 0; i < 3; ++i) add(static_cast<double>(gap[i]));
         if (joint->AngularLocked()) {
             btQuaternion q = a.getRotation() * b.getRotation().inverse();
             if (q.w() < 0) q = -q;
+            f.turn = q;
             for (int i = 0; i < 3; ++i) add(2.0 * std::abs(static_cast<double>(q[i])));
         }
     }

@@ -44,6 +44,7 @@ private:
     friend class PhysicsWorld;
     struct Row;
     struct BodyDelta;
+    struct Frames;
     struct Scratch;
     // The rows and body changes of the solve under way. They are scratch (every field a solve reads, it set
     // first), so one buffer on the thread serves every chain: a level of many ropes then solves each in
@@ -72,7 +73,8 @@ private:
     // `released`; true when new.
     bool AddLimitRows(Row& row, uint8_t& held, uint8_t released) const;
     // The anchor gaps (and frame turns, for fixed joints) of the chain's joints, per axis: the largest and
-    // the sum of squares, both infinite when a pose is not finite.
+    // the sum of squares, both infinite when a pose is not finite. Keeps the frames for the position step
+    // (Prepare(true)), which always follows a PositionError on the same poses.
     struct Gaps {
         double worst = 0;
         double squares = 0;
@@ -87,6 +89,7 @@ private:
     std::vector<Row>& rows_;  // the first count_ are in use
     size_t count_ = 0;
     std::vector<BodyDelta>& deltas_;
+    std::vector<Frames>& frames_;  // per joint, as the last PositionError found them
     std::vector<uint8_t> limits_;    // per joint: the limit axes held in this substep's velocity solve
     std::vector<uint8_t> released_;  // per joint: the limit axes let go in this substep, as they pulled
     int strained_ = 0;               // substeps left in which the chain is handled as strained

@@ -105,7 +105,6 @@ void PhysicsWorld::Step(float dt) {
     const int count = settings_.substeps;
     sync_->Sync();                                       // 1
     step_->SetSubstepTime(dt / static_cast<float>(count));
-    sync_->SyncTransforms();
     events_->BeginStep();
     step_->RunSubsteps(count);                           // 2
     step_->WriteBack();                                  // 3

@@ -463,39 +463,36 @@ void PhysicsWorld::SceneSync::ResetSimulation() {
     Sync();
 }
 
-void PhysicsWorld::SceneSync::SyncTransforms() {
-    for (Rigidbody* body : physics_.bodies_) {
-        if (!body->inBullet_) continue;
-        btRigidBody& b = *body->body_;
-        const Transform& t = body->transform();
-        if (body->isKinematic) {
-            btTransform objectPose = PoseOf(t);
-            if (body->movePosition_) objectPose.setOrigin(bullet::ToBt(*body->movePosition_));
-            if (body->moveRotation_) objectPose.setRotation(bullet::ToBt(*body->moveRotation_));
-            body->start_ = b.getWorldTransform();
-            body->target_ = body->CenterOfMassPose(objectPose);
-        } else {
-            bool teleport = t.Version() != body->writtenVersion_;
-            btTransform objectPose;
-            if (body->movePosition_ || body->moveRotation_) {
-                objectPose = body->ObjectPoseOf(b.getCenterOfMassTransform());
-                if (body->movePosition_) objectPose.setOrigin(bullet::ToBt(*body->movePosition_));
-                if (body->moveRotation_) objectPose.setRotation(bullet::ToBt(*body->moveRotation_));
-                body->movePosition_.reset();
-                body->moveRotation_.reset();
-                teleport = true;
-            } else if (teleport) {
-                objectPose = PoseOf(t);
-            }
-            if (teleport) {
-                b.setCenterOfMassTransform(body->CenterOfMassPose(objectPose));
-                b.activate(true);
-            }
-            body->start_ = b.getCenterOfMassTransform();
+void PhysicsWorld::SceneSync::SyncTransform(Rigidbody& body) {
+    btRigidBody& b = *body.body_;
+    const Transform& t = body.transform();
+    if (body.isKinematic) {
+        btTransform objectPose = PoseOf(t);
+        if (body.movePosition_) objectPose.setOrigin(bullet::ToBt(*body.movePosition_));
+        if (body.moveRotation_) objectPose.setRotation(bullet::ToBt(*body.moveRotation_));
+        body.start_ = b.getWorldTransform();
+        body.target_ = body.CenterOfMassPose(objectPose);
+    } else {
+        bool teleport = t.Version() != body.writtenVersion_;
+        btTransform objectPose;
+        if (body.movePosition_ || body.moveRotation_) {
+            objectPose = body.ObjectPoseOf(b.getCenterOfMassTransform());
+            if (body.movePosition_) objectPose.setOrigin(bullet::ToBt(*body.movePosition_));
+            if (body.moveRotation_) objectPose.setRotation(bullet::ToBt(*body.moveRotation_));
+            body.movePosition_.reset();
+            body.moveRotation_.reset();
+            teleport = true;
+        } else if (teleport) {
+            objectPose = PoseOf(t);
         }
-        body->writtenVersion_ = t.Version();
-        for (Collider* c : body->members_) c->start_ = body->start_ * c->local_;
+        if (teleport) {
+            b.setCenterOfMassTransform(body.CenterOfMassPose(objectPose));
+            b.activate(true);
+        }
+        body.start_ = b.getCenterOfMassTransform();
     }
+    body.writtenVersion_ = t.Version();
+    for (Collider* c : body.members_) c->start_ = body.start_ * c->local_;
 }
 
 int PhysicsWorld::SceneSync::FilterGroup(int layer) const { return static_cast<int>(LayerMask::Bit(layer)); }

@@ -33,8 +33,9 @@ public:
 
     // Everything but poses set by code; does nothing while Bullet steps.
     void Sync();
-    // Poses set by code since the last step: dynamic bodies are teleported, kinematic ones get their target.
-    void SyncTransforms();
+    // The pose set by code since the last step, for one simulated body: a dynamic body is teleported, a
+    // kinematic one gets its target. The first substep's pass over the bodies runs it, before Bullet steps.
+    void SyncTransform(Rigidbody& body);
     void ResetSimulation();
 
     // The body a collider moves with: the nearest registered one on its object or an ancestor.

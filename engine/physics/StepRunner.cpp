@@ -52,6 +52,8 @@ void PhysicsWorld::StepRunner::BeginSubstep(int index, int count, float h) {
     const btScalar f = static_cast<btScalar>(index + 1) / static_cast<btScalar>(count);
     for (Rigidbody* body : physics_.bodies_) {
         if (!body->inBullet_) continue;
+        // Poses set by code reach Bullet here, in the pass that loads the body anyway.
+        if (index == 0) physics_.sync_->SyncTransform(*body);
         btRigidBody& b = *body->body_;
         if (body->isKinematic) {
             const btTransform previous = b.getWorldTransform();

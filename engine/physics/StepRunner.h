@@ -30,7 +30,8 @@ public:
     void AfterSubstep(float h) override;
 
 private:
-    // Kinematic bodies to their place along the step, forces, joint drives.
+    // Kinematic bodies to their place along the step, forces, joint drives; in the first substep, first the
+    // poses set by code.
     void BeginSubstep(int index, int count, float h);
     void CheckBreaks(float h);
     void BreakJoint(Joint& joint, float force);
