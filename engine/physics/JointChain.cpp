@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -56,7 +57,20 @@ InverseMass InverseMassOf(const btRigidBody& body) {
 
 double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-bool Cholesky(Block& a, int n) {
+// Calls f with n (3 ... kMaxRows) as a constant, so that the small dense loops of the solve unroll: the
+// same operations in the same order as with a variable count.
+template <class F>
+decltype(auto) WithCount(int n, F&& f) {
+    switch (n) {
+        case 3: return f(std::integral_constant<int, 3>{});
+        case 4: return f(std::integral_constant<int, 4>{});
+        case 5: return f(std::integral_constant<int, 5>{});
+        default: return f(std::integral_constant<int, 6>{});
+    }
+}
+
+template <int n>
+bool Cholesky(Block& a) {
     for (int j = 0; j < n; ++j) {
         double d = a[j][j];
         for (int k = 0; k < j; ++k) d -= a[j][k] * a[j][k];
@@ -73,7 +87,8 @@ bool Cholesky(Block& a, int n) {
 }
 
 // x = L^-1 x and x = L^-T x for a lower-triangular L.
-void ForwardSolve(const Block& l, int n, double* x) {
+template <int n>
+void ForwardSolve(const Block& l, double* x) {
     for (int i = 0; i < n; ++i) {
         double s = x[i];
         for (int k = 0; k < i; ++k) s -= l[i][k] * x[k];
@@ -81,7 +96,8 @@ void ForwardSolve(const Block& l, int n, double* x) {
     }
 }
 
-void BackwardSolve(const Block& l, int n, double* x) {
+template <int n>
+void BackwardSolve(const Block& l, double* x) {
     for (int i = n - 1; i >= 0; --i) {
         double s = x[i];
         for (int k = i + 1; k < n; ++k) s -= l[k][i] * x[k];
@@ -420,46 +436,53 @@ void JointChain::Factor() {
     // Block Cholesky factorisation of the block-tridiagonal system J W J^T.
     for (size_t k = 0; k < n; ++k) {
         Row& r = rows_[k];
-        const int m = r.rows;
-        for (int i = 0; i < m; ++i) {
-            for (int j = 0; j <= i; ++j) {
-                double v = 0;
-                for (int s = 0; s < 2; ++s) {
-                    if (!r.mass[s].any) continue;
-                    v += Dot3(r.weighted[s][i], r.angular[s][j]);
-                    if (i == j && i < 3) v += r.mass[s].linear[i];
-                }
-                r.factor[i][j] = v;
+        WithCount(r.rows, [&](auto rows) { FactorRow<rows()>(r, k > 0 && r.sharedSide >= 0 ? &rows_[k - 1] : nullptr); });
+    }
+}
+
+template <int m>
+void JointChain::FactorRow(Row& r, const Row* previous) {
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            double v = 0;
+            for (int s = 0; s < 2; ++s) {
+                if (!r.mass[s].any) continue;
+                v += Dot3(r.weighted[s][i], r.angular[s][j]);
+                if (i == j && i < 3) v += r.mass[s].linear[i];
             }
+            r.factor[i][j] = v;
         }
-        if (k > 0 && r.sharedSide >= 0) {
-            const Row& p = rows_[k - 1];
+    }
+    if (previous) {
+        WithCount(previous->rows, [&](auto rows) {
+            constexpr int pm = rows();
+            const Row& p = *previous;
             const int s = r.sharedSide, t = r.previousSide;
             const double signs = r.sign[s] * p.sign[t];
             for (int i = 0; i < m; ++i) {
-                for (int j = 0; j < p.rows; ++j) {
+                for (int j = 0; j < pm; ++j) {
                     double v = Dot3(r.weighted[s][i], p.angular[t][j]);
                     if (i == j && i < 3) v += signs * r.mass[s].linear[i];
                     r.reduced[i][j] = v;
                 }
-                ForwardSolve(p.factor, p.rows, r.reduced[i]);
+                ForwardSolve<pm>(p.factor, r.reduced[i]);
             }
             for (int i = 0; i < m; ++i) {
                 for (int j = 0; j <= i; ++j) {
                     double v = 0;
-                    for (int q = 0; q < p.rows; ++q) v += r.reduced[i][q] * r.reduced[j][q];
+                    for (int q = 0; q < pm; ++q) v += r.reduced[i][q] * r.reduced[j][q];
                     r.factor[i][j] -= v;
                 }
             }
+        });
+    }
+    r.degenerate = !Cholesky<m>(r.factor);
+    if (r.degenerate) {
+        // A joint that neither side can move along some row: left to the iterative solver.
+        for (int i = 0; i < m; ++i) {
+            for (int j = 0; j < m; ++j) r.factor[i][j] = i == j ? 1.0 : 0.0;
         }
-        r.degenerate = !Cholesky(r.factor, m);
-        if (r.degenerate) {
-            // A joint that neither side can move along some row: left to the iterative solver.
-            for (int i = 0; i < m; ++i) {
-                for (int j = 0; j < m; ++j) r.factor[i][j] = i == j ? 1.0 : 0.0;
-            }
-            r.sharedSide = -1;
-        }
+        r.sharedSide = -1;
     }
 }
 
@@ -467,29 +490,39 @@ void JointChain::Substitute() {
     const size_t n = count_;
     for (size_t k = 0; k < n; ++k) {
         Row& r = rows_[k];
-        for (int i = 0; i < r.rows; ++i) r.z[i] = r.degenerate ? 0.0 : r.rhs[i];
-        if (k > 0 && r.sharedSide >= 0) {
-            const Row& p = rows_[k - 1];
-            for (int i = 0; i < r.rows; ++i) {
-                double v = 0;
-                for (int q = 0; q < p.rows; ++q) v += r.reduced[i][q] * p.z[q];
-                r.z[i] -= v;
+        WithCount(r.rows, [&](auto rows) {
+            constexpr int m = rows();
+            for (int i = 0; i < m; ++i) r.z[i] = r.degenerate ? 0.0 : r.rhs[i];
+            if (k > 0 && r.sharedSide >= 0) {
+                const Row& p = rows_[k - 1];
+                WithCount(p.rows, [&](auto previousRows) {
+                    for (int i = 0; i < m; ++i) {
+                        double v = 0;
+                        for (int q = 0; q < previousRows(); ++q) v += r.reduced[i][q] * p.z[q];
+                        r.z[i] -= v;
+                    }
+                });
             }
-        }
-        ForwardSolve(r.factor, r.rows, r.z);
+            ForwardSolve<m>(r.factor, r.z);
+        });
     }
     for (size_t k = n; k-- > 0;) {
         Row& r = rows_[k];
-        for (int i = 0; i < r.rows; ++i) r.x[i] = r.z[i];
-        if (k + 1 < n && rows_[k + 1].sharedSide >= 0) {
-            const Row& next = rows_[k + 1];
-            for (int i = 0; i < r.rows; ++i) {
-                double v = 0;
-                for (int q = 0; q < next.rows; ++q) v += next.reduced[q][i] * next.x[q];
-                r.x[i] -= v;
+        WithCount(r.rows, [&](auto rows) {
+            constexpr int m = rows();
+            for (int i = 0; i < m; ++i) r.x[i] = r.z[i];
+            if (k + 1 < n && rows_[k + 1].sharedSide >= 0) {
+                const Row& next = rows_[k + 1];
+                WithCount(next.rows, [&](auto nextRows) {
+                    for (int i = 0; i < m; ++i) {
+                        double v = 0;
+                        for (int q = 0; q < nextRows(); ++q) v += next.reduced[q][i] * next.x[q];
+                        r.x[i] -= v;
+                    }
+                });
             }
-        }
-        BackwardSolve(r.factor, r.rows, r.x);
+            BackwardSolve<m>(r.factor, r.x);
+        });
     }
 }
 

@@ -65,6 +65,8 @@ private:
     static void VelocityRhs(Row& row);
     void Solve(bool positions);
     void Factor();
+    template <int rows>
+    static void FactorRow(Row& row, const Row* previous);
     void Substitute();
     void Apply(bool positions);
     // Puts the bodies of a position step at `fraction` of the step from where it started.
