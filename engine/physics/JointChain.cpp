@@ -537,11 +537,13 @@ void JointChain::Apply(bool positions) {
         Row& r = rows_[k];
         for (int s = 0; s < 2; ++s) {
             double impulse[3], turn[3];
-            for (int a = 0; a < 3; ++a) {
-                impulse[a] = r.sign[s] * r.x[a];
-                turn[a] = 0;
-                for (int i = 0; i < r.rows; ++i) turn[a] += r.angular[s][i][a] * r.x[i];
-            }
+            WithCount(r.rows, [&](auto rows) {
+                for (int a = 0; a < 3; ++a) {
+                    impulse[a] = r.sign[s] * r.x[a];
+                    turn[a] = 0;
+                    for (int i = 0; i < rows(); ++i) turn[a] += r.angular[s][i][a] * r.x[i];
+                }
+            });
             if (s == 0 && !positions) {
                 r.joint->chainLinear_ += btVector3(static_cast<btScalar>(impulse[0]), static_cast<btScalar>(impulse[1]),
                                                    static_cast<btScalar>(impulse[2]));
