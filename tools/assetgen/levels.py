@@ -230,12 +230,13 @@ def new_level(number, player, ledge=None):
     return l
 
 def level01():
-    # One hostage, one rope, the safe zone right below it.
+    # One hostage on one long rope, near the thrower, over a wide safe zone: most throws upwards and to the
+    # right cross the rope somewhere along it, and the hostage drops onto the landing.
     l = new_level(1, (-3.8, FLOOR))
-    m = l.mount(1.5, 5.0)
-    l.rope(m, l.hostage(1.5, 1.6))
-    l.landings(1.5)
-    l.tutorial(3.0, 0.0, 67, 1.7, "Cut the rope!")
+    m = l.mount(0.0, 4.8)
+    l.rope(m, l.hostage(0.0, -2.8))
+    l.safe(0.0)["scale"] = [2.5, 1, 1]
+    l.tutorial(3.0, 0.0, 64, 2.0, "Cut the rope!")
     return l
 
 def level02():
