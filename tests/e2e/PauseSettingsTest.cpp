@@ -82,7 +82,7 @@ protected:
 };
 
 // Level 1: the throw at 1 s cuts the one rope at 1.9 s and the hostage lands in the safe zone at 3.4 s.
-const Json kWinningThrow = {{"t", 1.0}, {"drag", {{"from", {0.0, 0.0}}, {"to", {-1.315, -2.696}}, {"hold", 0.5}}}};
+const Json kWinningThrow = {{"t", 1.0}, {"drag", {{"from", {0.0, 0.0}}, {"to", {-0.789, -1.618}}, {"hold", 0.5}}}};
 
 TEST_F(PauseSettingsTest, AHostageInMidFallHoldsStillWhilePausedAndLandsAfter) {
     Start({kWinningThrow, {{"t", 2.4}, {"key", "Escape"}}, {{"t", 6.0}, {"key", "Escape"}}});
@@ -122,7 +122,7 @@ TEST_F(PauseSettingsTest, LosingFocusOpensTheMenuWhichStaysUntilThePlayerResumes
 
 TEST_F(PauseSettingsTest, TheMenuRestartsTheLevelAndQuitEndsTheRun) {
     Start({kWinningThrow, {{"t", 1.7}, {"tap", "PauseButton"}}, {{"t", 1.8}, {"tap", "PauseRestart"}},
-           {{"t", 2.5}, {"drag", {{"from", {0.0, 0.0}}, {"to", {-1.315, -2.696}}, {"hold", 0.5}}}},
+           {{"t", 2.5}, {"drag", {{"from", {0.0, 0.0}}, {"to", {-0.789, -1.618}}, {"hold", 0.5}}}},
            {{"t", 3.3}, {"tap", "PauseButton"}}, {{"t", 3.4}, {"tap", "PauseQuit"}}});
     RunUntil(1.75);
     EXPECT_TRUE(Paused());

@@ -133,7 +133,7 @@ TEST_F(SoundJournalTest, TheChestRoomSoundsEachChestOpenedAndEachCoinPaid) {
     // Three keys held: winning level 1 leads to the chest room, where two chests are opened.
     const auto script = std::filesystem::path(testing::TempDir()) / ("e2e-sound-chests-" + std::to_string(getpid()));
     std::ofstream(script) << R"({"events": [
-        {"t": 1.0, "drag": {"from": [0.0, 0.0], "to": [-1.315, -2.696], "hold": 0.5}},
+        {"t": 1.0, "drag": {"from": [0.0, 0.0], "to": [-0.789, -1.618], "hold": 0.5}},
         {"t": 10.5, "tap": "NoThanksButton"}, {"t": 11.5, "tap": "ChestRoomButton"},
         {"t": 12.5, "tap": "Chest1"}, {"t": 13.5, "tap": "Chest2"}]})";
     const Json report = Play("levels/level-01.json", script, 15, 3);

@@ -21,7 +21,7 @@ TEST(WindowedSoundTest, AThrowIsHeard) {
     // Music off, so what is heard is the game's sounds alone: nothing before the throw at 1.5 s.
     std::ofstream(dir / "data" / "settings.json") << R"({"sound_volume": 1, "music_volume": 0})";
     std::ofstream(dir / "script.json")
-        << R"({"events": [{"t": 1.0, "drag": {"from": [0, 0], "to": [-1.315, -2.696], "hold": 0.5}}]})";
+        << R"({"events": [{"t": 1.0, "drag": {"from": [0, 0], "to": [-0.789, -1.618], "hold": 0.5}}]})";
     const auto raw = dir / "heard.raw";
     // Leak checking is off for the game in a window, as for the screenshot tests: Mesa's driver and libdbus
     // keep a few allocations for the life of the process.

@@ -236,7 +236,7 @@ def level01():
     m = l.mount(0.0, 4.8)
     l.rope(m, l.hostage(0.0, -2.8))
     l.safe(0.0)["scale"] = [2.5, 1, 1]
-    l.tutorial(3.0, 0.0, 64, 2.0, "Cut the rope!")
+    l.tutorial(3.0, 0.0, 64, 1.8, "Cut the rope!")
     return l
 
 def level02():
