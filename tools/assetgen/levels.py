@@ -229,6 +229,14 @@ def new_level(number, player, ledge=None):
         l.wall(x, (y + FLOOR) / 2, ledge, y - FLOOR, "Ledge")
     return l
 
+def fan(l, x, y, top, n):
+    """A hostage at (x, y) on n ropes from one mount at (x, top): near the mount one throw cuts them all."""
+    h = l.hostage(x, y)
+    m = l.mount(x, top)
+    for end in ENDS[n]:
+        l.rope(m, h, end)
+    return h
+
 def level01():
     # One hostage on one long rope, near the thrower, over a wide safe zone: most throws upwards and to the
     # right cross the rope somewhere along it, and the hostage drops onto the landing.
@@ -283,12 +291,13 @@ def level06():
     return l
 
 def level07():
-    # Two hostages; a rock shelf over the right landing that only a bomb removes.
+    # Two hostages; a rock shelf over the right landing that only a bomb removes. The bomb hangs over the
+    # shelf, beside the right hostage's rope.
     l = new_level(7, (-4.3, -3.0), ledge=2.4)
-    l.hang(-0.6, 2.6, (-1.6, 5.2), (0.4, 5.2))
-    l.hang(3.2, 3.2, (3.2, 5.3))
+    fan(l, -0.6, 2.2, 4.8, 2)
+    l.hang(3.2, 2.4, (3.2, 5.3))
     l.prop("rock-slab", 3.2, -1.5, scale=[2.2, 0.5, 0.8], name="Shelf")
-    l.hung("bomb", 4.6, 1.5, (4.6, 3.0))
+    l.hung("bomb", 3.9, 0.8, (3.9, 2.9))
     l.landings(-0.6, 3.3, hazards=((1.4, 0.7),))
     return l
 
@@ -439,15 +448,15 @@ def level20():
     return l
 
 def level21():
-    # Three hostages on one, two and three short ropes, and a rock hanging in front of the middle one: cut
-    # the rock down or aim past it. Key.
+    # Three hostages on three, two and one ropes (the bundles from one mount each), and a rock hanging in
+    # front of the middle one: cut the rock down or aim past it. Key.
     l = new_level(21, (-4.2, FLOOR))
-    l.hang(-1.6, 3.2, (-1.6, 5.8))
-    l.hang(1.2, 2.4, (0.6, 3.6), (1.8, 3.6))
-    l.hang(3.9, 3.6, (3.3, 5.0), (3.9, 5.6), (4.5, 5.0))
-    l.hung("rock", -0.1, 0.9, (-0.1, 2.4))
-    l.landings(-1.6, 1.2, 3.9, hazards=((-0.2, 0.1), (2.55, 0.1)))
-    l.key(-0.1, 4.6)
+    fan(l, -0.6, 2.6, 4.2, 3)
+    fan(l, 2.0, 2.4, 4.2, 2)
+    l.hang(4.4, 2.4, (4.4, 5.4))
+    l.hung("rock", 0.8, 1.9, (0.8, 2.8))
+    l.landings(-0.6, 2.0, 4.4, hazards=((0.7, 0.1), (3.2, 0.05)))
+    l.key(0.8, 5.0)
     return l
 
 def level22():
@@ -463,9 +472,9 @@ def level22():
 def level23():
     # A plank of spikes hangs between the hostage and its landing: drop the bomb on the spikes first.
     l = new_level(23, (-4.2, FLOOR))
-    l.hang(1.2, 2.6, (0.5, 5.2), (1.9, 5.2))
-    l.hung("bomb", 2.5, 0.4, (2.5, 2.6))
-    l.hazard(1.5, -1.8, w=0.9)
+    fan(l, 1.0, 2.2, 4.9, 2)
+    l.hung("bomb", 2.2, 0.1, (2.2, 2.3))
+    l.hazard(1.4, -1.8, w=0.9)
     l.landings(1.4, hazards=((-0.8, 0.6), (3.7, 0.6)))
     return l
 
@@ -562,12 +571,16 @@ def level31():
     return l
 
 def level32():
-    # A lid slides back and forth over the landing: let the hostage go while it is open.
-    l = new_level(32, (-4.2, FLOOR))
-    l.hang(2.2, 2.4, (2.2, 5.2))
-    l.rail(-2.5, 3.9, -5.6, Z + 0.4)
-    l.slider(2.2, -5.6, 2.8, 0.3, "X", -3.0, 0.9, 0.2, 0.9, name="Lid")
-    l.landings(2.2, hazards=((0.4, 0.5), (4.2, 0.6)))
+    # (rest) The hostage hangs over a pit with no floor; a portal down in the pit brings what falls into it out
+    # over the landing beyond: let the hostage drop through it.
+    l = L("Level32")
+    l.wall(-13.1, FLOOR - 5.0, 23.8, 10.0, "Floor")
+    l.wall(14.0, FLOOR - 5.0, 24.0, 10.0, "Floor")
+    l.player(-4.2, FLOOR)
+    l.hang(0.4, 2.2, (0.4, 5.0))
+    l.teleport((0.4, -3.6), (3.6, -1.6), dashes=5)
+    l.landings(3.6)
+    l.destroyer(0.4, -13.5, 30.0, 2.0)
     return l
 
 def level33():
