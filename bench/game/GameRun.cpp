@@ -41,6 +41,11 @@ std::vector<int> LevelNumbers() {
     return numbers;
 }
 
+void EveryLevel(benchmark::internal::Benchmark* b, benchmark::TimeUnit unit) {
+    b->ArgName("level")->Unit(unit);
+    for (int level : LevelNumbers()) b->Arg(level);
+}
+
 std::filesystem::path LevelAsset(int level) {
     return std::filesystem::path("levels") / fmt::format("level-{:02}.json", level);
 }

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
+#include <benchmark/benchmark.h>
 
-namespace benchmark {
-class State;
-}
+#include "app/Runner.h"
 
 namespace game {
 class Level;
@@ -26,6 +24,8 @@ constexpr float kFrame = 1.0f / 50;
 
 // The level files in assets/levels by number, read when the benchmarks are registered.
 std::vector<int> LevelNumbers();
+// A case per level file, `level:N`, in `unit`.
+void EveryLevel(benchmark::internal::Benchmark* b, benchmark::TimeUnit unit);
 // "levels/level-07.json", as --level names it inside the asset folder.
 std::filesystem::path LevelAsset(int level);
 // The level's committed winning script.

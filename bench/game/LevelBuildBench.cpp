@@ -59,11 +59,8 @@ void BM_LevelBuild(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(size.objects);
 }
 
-void EveryLevel(benchmark::internal::Benchmark* b) {
-    b->ArgName("level")->Unit(benchmark::kMillisecond);
-    for (int level : bench::LevelNumbers()) b->Arg(level);
-}
-
 }  // namespace
 
-BENCHMARK(BM_LevelBuild)->Apply(EveryLevel);
+BENCHMARK(BM_LevelBuild)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::EveryLevel(b, benchmark::kMillisecond);
+});

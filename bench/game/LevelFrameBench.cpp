@@ -8,15 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "GameRun.h"
+#include "HeaviestLevel.h"
 
 namespace {
-
-// The level with the most bodies and rope links, as the counters of BM_LevelBuild show; change it here
-// when a heavier level comes.
-constexpr int kHeaviestLevel = 12;
-// The heaviest of the levels built around a moving part (mover, rebounder, rotator, teleport): 14, 15, 17
-// and 18 tie on bodies and links, 18 has the most objects.
-constexpr int kHeaviestMovingLevel = 18;
 
 // Seconds of game time after the first drag's release that the shot case measures: the flight, the cuts
 // and the fall.
@@ -30,6 +24,9 @@ enum class Phase {
     // The level from 2 s to 4 s without input: the help-me bubbles over the hostages follow their points
     // and the level's movers and rotators run.
     Lively,
+    // The level's whole winning script, from the start to 2 s after its last release: aims, flights, cuts,
+    // falls, the movers and the bubbles, as a player's win of the level runs.
+    Script,
 };
 
 struct Window {
@@ -51,17 +48,33 @@ std::optional<Window> PhaseWindow(Phase phase, const std::filesystem::path& file
     if (script.is_discarded() || !script.contains("events") || script["events"].empty()) return std::nullopt;
     const auto& first = script["events"][0];
     if (!first.contains("drag")) return std::nullopt;
-    const double t = first.value("t", 0.0);
-    return Window{t, t + first["drag"].value("hold", 0.0) + kAfterRelease, file};
+    const auto released = [](const nlohmann::json& event) {
+        const double hold = event.contains("drag") ? event["drag"].value("hold", 0.0) : 0.0;
+        return event.value("t", 0.0) + hold;
+    };
+    if (phase == Phase::Shot) return Window{first.value("t", 0.0), released(first) + kAfterRelease, file};
+    double last = 0;
+    for (const auto& event : script["events"]) last = std::max(last, released(event));
+    return Window{0.1, last + kAfterRelease, file};
+}
+
+// Why the heaviest level could not be told, when it could not.
+std::string& HeaviestError() {
+    static std::string error;
+    return error;
 }
 
 // One iteration is one frame of the level: the runner's frame, logic and physics, with the null renderer,
 // from a fixed window of the level's play (TimeFrames). worst_ms is the slowest frame's processor time.
 void BM_LevelFrame(benchmark::State& state, Phase phase) {
     const int level = static_cast<int>(state.range(0));
+    if (level < 0) {
+        state.SkipWithError(HeaviestError().c_str());
+        return;
+    }
     std::filesystem::path file = bench::WinningScript(level);
     std::string label;
-    if (phase == Phase::Shot && !std::filesystem::exists(file)) {
+    if ((phase == Phase::Shot || phase == Phase::Script) && !std::filesystem::exists(file)) {
         file = std::filesystem::temp_directory_path() / fmt::format("ropeshot-bench-drag-{}.json", getpid());
         std::ofstream(file) << kFallbackScript;
         label = "no winning script: a fixed drag";
@@ -91,16 +104,18 @@ void BM_LevelFrame(benchmark::State& state, Phase phase) {
     state.counters["links"] = static_cast<double>(size.links);
 }
 
+// -1 when the table cannot tell: the cases then stop with the reason.
 void Heaviest(benchmark::internal::Benchmark* b) {
-    b->ArgName("level")->Arg(kHeaviestLevel)->Unit(benchmark::kMicrosecond);
-}
-
-void HeaviestAndHeaviestMoving(benchmark::internal::Benchmark* b) {
-    b->ArgName("level")->Arg(kHeaviestLevel)->Arg(kHeaviestMovingLevel)->Unit(benchmark::kMicrosecond);
+    b->ArgName("level")
+        ->Arg(bench::HeaviestLevel(HeaviestError()).value_or(-1))
+        ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_LevelFrame, swing, Phase::Swing)->Apply(Heaviest);
 BENCHMARK_CAPTURE(BM_LevelFrame, shot, Phase::Shot)->Apply(Heaviest);
-BENCHMARK_CAPTURE(BM_LevelFrame, lively, Phase::Lively)->Apply(HeaviestAndHeaviestMoving);
+BENCHMARK_CAPTURE(BM_LevelFrame, lively, Phase::Lively)->Apply(Heaviest);
+BENCHMARK_CAPTURE(BM_LevelFrame, script, Phase::Script)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::EveryLevel(b, benchmark::kMicrosecond);
+});

@@ -1,4 +1,5 @@
-// Level 12 drawn in a 540 x 960 window, as a phone-sized window shows it; under xvfb-run that is Mesa's
+// The heaviest level (bench/game/HeaviestLevel.h; level 12 today) drawn in a 540 x 960 window, as a
+// phone-sized window shows it; under xvfb-run that is Mesa's
 // software GL (llvmpipe), where drawing, not the game, sets the frame rate.
 //   BM_LevelFrameWindowed: one whole frame of play, as the windowed game runs it (logic, physics, drawing,
 //   the swap), waited for with glFinish; `fps` is what the game would show at that pace.
@@ -19,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "app/Runner.h"
+#include "bench/game/HeaviestLevel.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/CanvasDrawer.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr int kLevel = 12;
 constexpr float kFrame = 1.0f / 50;
 // Play starts after the start-up frames; the help-me bubbles stand from 2 s to 4 s.
 constexpr double kWarmUpSeconds = 2.5;
@@ -50,7 +51,7 @@ std::string Threads() {
     return fmt::format("LP_NUM_THREADS={}", threads ? threads : "default");
 }
 
-// A window of the phone size with the game running level 12 in it, past its start.
+// A window of the phone size with the game running the heaviest level in it, past its start.
 class WindowedLevel {
 public:
     WindowedLevel() : dir_(std::filesystem::temp_directory_path() / fmt::format("ropeshot-bench-draw-{}", getpid())) {
@@ -58,6 +59,13 @@ public:
             error_ = "no display: run under xvfb-run -a -s \"-screen 0 540x960x24\"";
             return;
         }
+        std::string tableError;
+        const std::optional<int> level = bench::HeaviestLevel(tableError);
+        if (!level) {
+            error_ = tableError;
+            return;
+        }
+        level_ = *level;
         std::filesystem::remove_all(dir_);
         if (!window_.Init(engine::WindowSettings{}, "bench") || !renderer_.Init()) {
             error_ = "no OpenGL 3.3 window";
@@ -66,7 +74,7 @@ public:
         ropeshot::RunOptions options;
         options.dataDir = dir_;
         options.seed = 1;
-        options.level = std::filesystem::path("levels") / fmt::format("level-{:02}.json", kLevel);
+        options.level = std::filesystem::path("levels") / fmt::format("level-{:02}.json", *level);
         runner_ = std::make_unique<ropeshot::Runner>(options);
         engine::World& world = runner_->World();
         const glm::ivec2 drawable = window_.DrawableSize();
@@ -79,7 +87,9 @@ public:
         }
         while (runner_->ExitCode() == 0 && runner_->Clock() < kWarmUpSeconds) Advance();
         const game::LevelManager* levels = game::LevelManager::Instance();
-        if (runner_->ExitCode() != 0 || !levels || !levels->CurrentLevelContainer()) error_ = "level 12 did not start";
+        if (runner_->ExitCode() != 0 || !levels || !levels->CurrentLevelContainer()) {
+            error_ = fmt::format("level {} did not start", *level);
+        }
     }
 
     ~WindowedLevel() {
@@ -96,6 +106,7 @@ public:
 
     const std::string& Error() const { return error_; }
     glm::ivec2 Size() const { return window_.DrawableSize(); }
+    int Level() const { return level_; }
 
     // One frame as the windowed game runs it, finished and shown; not inlined, as Draw.
     [[gnu::noinline]] void Frame() { Advance(); }
@@ -127,6 +138,7 @@ private:
     engine::GlRenderer renderer_;
     std::unique_ptr<ropeshot::Runner> runner_;
     std::string error_;
+    int level_ = 0;
 };
 
 void BM_LevelFrameWindowed(benchmark::State& state) {
@@ -141,7 +153,7 @@ void BM_LevelFrameWindowed(benchmark::State& state) {
     const double seconds = 1.0;  // counters below are per iteration, in wall time
     state.counters["fps"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["drawCalls"] = level.Renderer().LastStats().drawCalls;
-    state.SetLabel(fmt::format("{}x{}, {}", level.Size().x, level.Size().y, Threads()));
+    state.SetLabel(fmt::format("level {}, {}x{}, {}", level.Level(), level.Size().x, level.Size().y, Threads()));
 }
 BENCHMARK(BM_LevelFrameWindowed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -172,7 +184,7 @@ void BM_LevelDrawPass(benchmark::State& state, Pass pass) {
     for (const auto* group : {&list.opaque, &list.transparent, &list.overlay})
         for (const engine::MeshDraw& d : *group) triangles += d.mesh->indices.size() / 3;
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.SetLabel(fmt::format("{}x{}, {}", level.Size().x, level.Size().y, Threads()));
+    state.SetLabel(fmt::format("level {}, {}x{}, {}", level.Level(), level.Size().x, level.Size().y, Threads()));
 }
 BENCHMARK_CAPTURE(BM_LevelDrawPass, clear_swap, kClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LevelDrawPass, backdrop, kBackdrop)->Unit(benchmark::kMillisecond)->UseRealTime();
