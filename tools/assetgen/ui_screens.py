@@ -95,9 +95,9 @@ def pill(name, id, caption, color, y, themed=False, width=560, height=150):
     ]
 
 
-def corner_button(name, id, anchor, pos, glyph_children):
-    """A square button like the game screen's restart button: its shadow and face inside, so it hides whole."""
-    return node(name, [rt(pos, (150, 150), anchor), group(False),
+def corner_button(name, id, anchor, pos, glyph_children, size=(150, 150)):
+    """A button like the game screen's restart button: its shadow and face inside, so it hides whole."""
+    return node(name, [rt(pos, size, anchor), group(False),
                        {"type": "Button", "fields": {"canvasGroup": own_group(id)}}], [
         node("Shadow", [stretch((0, -12)), image(BUTTON_SHADOW, 44, False)]),
         node("Face", [stretch(), image(FACE, 44)], glyph_children),
@@ -147,7 +147,10 @@ def pause_menu():
             "items": ["resumeButton", "restartButton", "settingsButton", "quitButton"],
             "ring": {"id": "pauseRing", "component": "RectTransform"}}},
     ], card(1100, 0, pause_bars(30, 92, 24, "#FFFFFF", False), "PAUSED", 380, body), id="pauseMenu")
-    button = corner_button("PauseButton", "pauseButton", (1, 1), (-120, -330), pause_bars(24, 66, 20, NAVY, True))
+    # Under the restart button, where SKINS stands on the start screen, and as low: on a 9:16 screen the play area's
+    # top (Level.playArea) is 362 units from the top, so the second row of corner buttons is 100 high.
+    button = corner_button("PauseButton", "pauseButton", (1, 1), (-120, -290), pause_bars(24, 60, 20, NAVY, True),
+                           size=(150, 100))
     return node("PauseLayer", [stretch()], [button, menu])
 
 
