@@ -263,6 +263,12 @@ std::string TableMarkdown(const std::vector<LevelRow>& rows, const std::string& 
         "throws (a throw that frees a hostage and leaves the level neither won nor lost at the end of the settle "
         "time; there must be none); and what the level builds (ropes, rope links, rigid bodies with the links "
         "included). T marks a tutorial, K a key.\n\n"
+        "The game's order is `ORDER` in `tools/assetgen/levels.py`, which numbers the level files by it; "
+        "`tools/level_curve.py` gives it from this table by one rule: the tutorials first; the peaks (levels of 20 "
+        "aim bits and more: two or three precise throws) rising among themselves, the first at place 7 and each at "
+        "least four places after the one before, and each followed by an easier level, a rest; the other levels "
+        "climbing by aim bits, the easiest first; the levels with a key on every third place, the only places "
+        "where a key shows, so a key stays with its level.\n\n"
         "| # | Level | | Single drags that win | that lose | Script throws | Script seconds | Narrowest aim | "
         "Aim bits | Soft-locks | Ropes | Rope links | Bodies |\n"
         "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";

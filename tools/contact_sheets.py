@@ -23,12 +23,21 @@ WINDOW = (540, 960)
 PHONE = 2.0 / 3.0
 # Camera at z = -17.32 with a vertical field of 60 degrees, play plane at z = -0.5.
 PIXELS_PER_UNIT = WINDOW[1] / (2 * 16.82 * 0.57735)
-LEVEL = "assets/levels/level-07.json"
-SCRIPT = "tests/e2e/levels/level-07.script.json"
-# World boxes (x0, y0, x1, y1) of level 7 that each category's cells show.
+
+
+def level_file(idea):
+    """"level-07", the file of the level `idea` (its function in tools/assetgen/levels.py) in the game's order."""
+    with open(os.path.join(ROOT, "tests/e2e/level-order.json")) as f:
+        return "level-%02d" % (json.load(f)["levels"].index(idea) + 1)
+
+
+# The rock shelf and its bomb: two hostages, one of them on two ropes.
+LEVEL = "assets/levels/%s.json" % level_file("rock_shelf_bomb")
+SCRIPT = "tests/e2e/levels/%s.script.json" % level_file("rock_shelf_bomb")
+# World boxes (x0, y0, x1, y1) of that level that each category's cells show.
 CROPS = {"Player": (-6.0, -4.0, -2.6, 0.2), "Hostage": (-2.6, 0.6, 1.4, 6.4), "Rope": (-2.6, 0.6, 1.4, 6.4),
          "Ammunition": (-6.0, -4.0, -2.6, 0.2), "Flight": (-6.0, -3.6, -1.4, 2.4)}
-LEVELS = ["level-03", "level-07", "level-10", "level-05"]
+LEVELS = [level_file(idea) for idea in ("bomb_on_shelf", "rock_shelf_bomb", "bomb_on_lid", "three_lengths")]
 
 
 def themes():

@@ -13,17 +13,18 @@ Needs xvfb-run and ImageMagick (convert).
 """
 import argparse, json, os, shutil, subprocess, sys, tempfile
 
-from contact_sheets import data_dir
+from contact_sheets import data_dir, level_file
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 SCREEN = (1080, 1920)
 SHOWN = (540, 960)
 # (file name, level, winning script or None, the report event the moment follows or None, seconds after it)
+SHELF, LENGTHS = level_file("rock_shelf_bomb"), level_file("three_lengths")
 SHOTS = [
     ("tutorial", "level-01", None, None, 1.5),
-    ("cut", "level-07", "level-07", ("sound", "rope_cut"), 0.1),
-    ("saved", "level-05", "level-05", ("sound", "hostage_saved"), 0.02),
-    ("complete", "level-07", "level-07", ("state", "Complete"), 8.0),
+    ("cut", SHELF, SHELF, ("sound", "rope_cut"), 0.1),
+    ("saved", LENGTHS, LENGTHS, ("sound", "hostage_saved"), 0.02),
+    ("complete", SHELF, SHELF, ("state", "Complete"), 8.0),
 ]
 # The first level on a square screen of ICON_SCREEN pixels: the hostage hangs still there at ICON_AT
 # seconds. Its place, as shares of the screen's side: the middle of its body and the soles of its feet.

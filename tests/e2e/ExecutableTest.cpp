@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HeadlessRun.h"
+#include "LevelFiles.h"
 #include "TestFolder.h"
 #include "app/Runner.h"
 #include "engine/store/KeyValueStore.h"
@@ -236,20 +237,22 @@ TEST_F(ExecutableTest, ProgressSurvivesTheNextRun) {
 }
 
 
-TEST_F(ExecutableTest, AThrowThroughTheKeyOfTheThirdLevelCollectsIt) {
-    // An install that has come to level 3, a key level, with no key held; the drag sends the arrow up
-    // through the key.
+TEST_F(ExecutableTest, AThrowThroughTheKeyOfAKeyLevelCollectsIt) {
+    // An install that has come to the bomb over the shelf, a key level, with no key held; the drag sends the
+    // arrow up through the key.
+    const int number = test::LevelNumber("bomb_on_shelf");
+    ASSERT_EQ(number % 3, 0) << "the key shows on every third level only";
     const auto data = dir_ / "data";
     std::filesystem::create_directories(data);
     {
         auto store = engine::KeyValueStore::Open(data / Runner::kStoreFileName);
         ASSERT_NE(store, nullptr);
-        store->SetInt("Level", 3);
+        store->SetInt("Level", number);
         ASSERT_TRUE(store->Save());
     }
     const auto report = dir_ / "report.json";
-    const std::string level = std::string(ROPESHOT_ASSET_DIR) + "/levels/level-03.json";
-    const std::string script = std::string(ROPESHOT_E2E_DIR) + "/level-03.key.json";
+    const std::string level = (test::kAssets / test::LevelTemplate(number)).string();
+    const std::string script = std::string(ROPESHOT_E2E_DIR) + "/bomb_on_shelf.key.json";
     const ProcessOutcome r = Run({"--headless", "--seed", "1", "--seconds", "4", "--data-dir", data.string(), "--level", level,
                            "--script", script, "--report", report.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -12,6 +12,16 @@ std::string LevelName(int number) { return fmt::format("level-{:02}", number); }
 std::string LevelTemplate(int number) { return "levels/" + LevelName(number) + ".json"; }
 std::filesystem::path ScriptFile(int number) { return kScripts / (LevelName(number) + ".script.json"); }
 
+int LevelNumber(const std::string& idea) {
+    const auto index = ReadJson(kScripts.parent_path() / "level-order.json");
+    const auto& ideas = index.value("levels", nlohmann::json::array());
+    for (std::size_t i = 0; i < ideas.size(); ++i) {
+        if (ideas[i] == idea) return static_cast<int>(i) + 1;
+    }
+    ADD_FAILURE() << "no level holds the idea " << idea << " (tests/e2e/level-order.json)";
+    return -1;
+}
+
 std::vector<int> LevelNumbers() {
     std::vector<int> numbers;
     for (const auto& entry : std::filesystem::directory_iterator(kLevels)) {

@@ -18,6 +18,10 @@ std::string LevelName(int number);
 // The level as templates name it, relative to the assets ("levels/level-03.json").
 std::string LevelTemplate(int number);
 std::filesystem::path ScriptFile(int number);
+// The number of the level file that holds the level `idea`, the name of the function that builds it in
+// tools/assetgen/levels.py ("pendulum"), as tests/e2e/level-order.json says: a level keeps its idea when a new
+// order gives it another number. -1 (and a failure) when no level holds it.
+int LevelNumber(const std::string& idea);
 // The numbers of the level files, in order.
 std::vector<int> LevelNumbers();
 // The templates of one of the game scene's LevelManager lists, in order ("levels/level-03.json", ...).

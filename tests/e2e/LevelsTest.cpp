@@ -211,9 +211,11 @@ TEST_F(LevelsTest, ALevelWithoutATutorialSaysNoGoal) {
     EXPECT_FALSE(Manager()->sceneUI->MainScreen()->goal->ActiveInHierarchy());
 }
 
-// Level 10's script drops the bomb on the shelf: the blast jolts the camera, which ends where it stood.
+// The script of the bomb over the lid drops the bomb on the lid: the blast jolts the camera, which ends where
+// it stood.
 TEST_F(LevelsTest, ABombBlastJoltsTheCameraAndItComesBackToItsPlace) {
-    Start(Script(10, 0.0), 10);
+    const int level = LevelNumber("bomb_on_lid");
+    Start(Script(level, 0.0), level);
     RunUntil(1.0);
     const engine::Camera* camera = engine::Camera::Main(runner_->World());
     ASSERT_NE(camera, nullptr);
@@ -227,9 +229,9 @@ TEST_F(LevelsTest, ABombBlastJoltsTheCameraAndItComesBackToItsPlace) {
     EXPECT_EQ(camera->transform().Position(), home);
 }
 
-// The losing throw of level 6 drops the hostage on the spikes: they flash and jump, then look as before.
+// The losing throw of the pendulum drops the hostage on the spikes: they flash and jump, then look as before.
 TEST_F(LevelsTest, TheSpikesThatTakeAHostageFlashAndComeBack) {
-    Start(ReadJson(kScripts.parent_path() / "level-06.lose.json"), 6);
+    Start(ReadJson(kScripts.parent_path() / "pendulum.lose.json"), LevelNumber("pendulum"));
     RunUntil(1.0);
     std::vector<std::pair<const engine::MeshRenderer*, engine::Color>> looks;
     for (const engine::Collider* collider :
@@ -258,7 +260,8 @@ TEST_F(LevelsTest, TheSpikesThatTakeAHostageFlashAndComeBack) {
 // Each saved hostage vanishes at the touch and stands cheering on the landing where it came down, through
 // the 2 s before the complete screen; the figures of the saved display rise as before.
 TEST_F(LevelsTest, ASavedHostageStandsCheeringOnItsLanding) {
-    Start(Script(10, 0.0), 10);
+    const int number = LevelNumber("bomb_on_lid");
+    Start(Script(number, 0.0), number);
     ASSERT_TRUE(RunUntilState(game::GameState::Complete, 12.0));
     game::Level* level = Levels().CurrentLevelContainer();
     ASSERT_NE(level, nullptr);
@@ -316,10 +319,11 @@ TEST_F(LevelsTest, ACollectedKeyFliesToItsIndicator) {
 // a pit with the clean-up zone under it, a sliding log, and the later levels that combine them): each is won
 // through it. The level's committed script, played with every mover, rebounder, rotator and teleport of the
 // level switched off before they start, does not win.
-class MovingPartLevelTest : public LevelsTest, public testing::WithParamInterface<int> {};
+class MovingPartLevelTest : public LevelsTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(MovingPartLevelTest, ItsScriptFailsWithTheMovingPartStopped) {
-    const int level = GetParam();
+    const int level = LevelNumber(GetParam());
+    ASSERT_GT(level, 0);
     const auto script = ReadJson(ScriptFile(level));
     Start(script, level);
     // Until the game scene has built the level; its parts stop before their first trip.
@@ -352,8 +356,12 @@ TEST_P(MovingPartLevelTest, ItsScriptFailsWithTheMovingPartStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MovingPartLevelTest,
-                         testing::Values(13, 14, 15, 16, 17, 18, 20, 22, 28, 29, 30, 31, 32, 33, 34, 35, 38, 39, 40),
-                         [](const testing::TestParamInfo<int>& param) { return "Level" + std::to_string(param.param); });
+                         testing::Values("sliding_mount", "rising_bumper", "windmill", "portal_over_wall", "ferry",
+                                         "log_lift", "log_before_rope", "sliding_block", "portal_nook",
+                                         "bomb_through_portal", "sliding_doors", "windmill_window", "sliding_lid",
+                                         "two_bumpers", "lift_mount", "bomb_on_sliding_mount", "portal_lift",
+                                         "two_portals", "log_gate_pit"),
+                         [](const testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 TEST_F(LevelsTest, EveryLevelFileHasAWinningScript) {
     std::set<std::string> levels, scripts;
@@ -524,35 +532,35 @@ TEST_F(LevelsTest, WinningTheLastListedLevelMovesOnToThePool) {
 TEST_F(LevelsTest, ALossLeadsBackToTheSameLevel) {
     // An install that has come as far as the pendulum level, and a throw that lets the hostage go over the
     // spikes (found with ropeshot_solve --lose); the losing screen's tap target then rebuilds that level.
-    constexpr int kLevel = 6;
-    const int index = ListIndex(kLevel);
+    const int level = LevelNumber("pendulum");
+    const int index = ListIndex(level);
     ASSERT_GE(index, 0);
     {
         auto store = engine::KeyValueStore::Open(dir_ / "data" / Runner::kStoreFileName);
         ASSERT_NE(store, nullptr);
         store->SetInt(game::Constants::StoreKeyNames::CURRENT_LEVEL_NUMBER, index);
-        store->SetInt(game::Constants::StoreKeyNames::PLAYER_LEVEL, kLevel);
+        store->SetInt(game::Constants::StoreKeyNames::PLAYER_LEVEL, level);
         ASSERT_TRUE(store->Save());
     }
-    nlohmann::json script = ReadJson(std::filesystem::path(ROPESHOT_E2E_DIR) / "level-06.lose.json");
+    nlohmann::json script = ReadJson(std::filesystem::path(ROPESHOT_E2E_DIR) / "pendulum.lose.json");
     const double lastDrag = script["events"].back()["t"].get<double>();
     // The losing screen shows a second after the loss and takes the tap from then on.
     script["events"].push_back({{"t", lastDrag + 6.0}, {"tap", "TapToRetry"}});
     Start(script);
     RunUntil(0.5);
-    EXPECT_EQ(LiveLevelName(), "Level06");
-    EXPECT_EQ(LevelText(), "LEVEL 6");
+    EXPECT_EQ(LiveLevelName(), fmt::format("Level{:02}", level));
+    EXPECT_EQ(LevelText(), fmt::format("LEVEL {}", level));
     ASSERT_TRUE(RunUntilState(game::GameState::Losing, lastDrag + 5.5));
     const game::Level* lost = Levels().CurrentLevelContainer();
     RunUntil(lastDrag + 6.5);
     EXPECT_EQ(Manager()->CurrentGameState(), game::GameState::Main);
     EXPECT_NE(Levels().CurrentLevelContainer(), lost);
-    EXPECT_EQ(LiveLevelName(), "Level06");
-    EXPECT_EQ(LevelText(), "LEVEL 6");
+    EXPECT_EQ(LiveLevelName(), fmt::format("Level{:02}", level));
+    EXPECT_EQ(LevelText(), fmt::format("LEVEL {}", level));
     EXPECT_EQ(Levels().CurrentLevelNumber(), index);
     const auto report = Stop();
     EXPECT_EQ(States(report), (std::vector<std::string>{"Game", "Losing", "Main"}));
-    EXPECT_EQ(report["statistics"]["Level"], kLevel);
+    EXPECT_EQ(report["statistics"]["Level"], level);
     EXPECT_EQ(report["store"]["CurrentLevelNumber"], index);
 }
 

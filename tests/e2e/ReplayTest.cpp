@@ -97,13 +97,15 @@ protected:
 };
 
 TEST_F(ReplayTest, ARecordingReplaysToTheSameGameHashForHash) {
-    const auto recording = dir_ / "level-12.record.json";
-    const Json recorded = RecordLevel(12, recording);
+    // Two drags, three hostages, a bomb and the lid it breaks.
+    const int level = LevelNumber("everything_at_once");
+    const auto recording = dir_ / "everything.record.json";
+    const Json recorded = RecordLevel(level, recording);
     ASSERT_FALSE(recorded.is_null());
     const Json file = ReadJson(recording);
     EXPECT_EQ(file["seed"], 5);
     EXPECT_EQ(file["fps"], 50);
-    EXPECT_EQ(file["level"], "levels/level-12.json");
+    EXPECT_EQ(file["level"], LevelTemplate(level));
     EXPECT_EQ(file["screen"], Json::array({1080.0, 1920.0}));
     EXPECT_EQ(file["store"], Json::object());
     EXPECT_EQ(file["player"], false);

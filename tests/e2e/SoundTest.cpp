@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessRun.h"
+#include "LevelFiles.h"
 #include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -54,7 +55,7 @@ const Rule kRules[] = {
 // moment has its sound.
 class SoundJournalTest : public testing::Test {
 protected:
-    Json Play(const char* level, const std::filesystem::path& script, double seconds, int32_t keys = 0) {
+    Json Play(const std::string& level, const std::filesystem::path& script, double seconds, int32_t keys = 0) {
         const auto dir = std::filesystem::path(testing::TempDir()) /
                          ("e2e-sound-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
                           std::to_string(getpid()));
@@ -106,9 +107,10 @@ protected:
 };
 
 TEST_F(SoundJournalTest, AWonLevelSoundsEveryThrowCutSaveBlastAndTheWin) {
-    // Level 10: two hostages, a bomb on a rope over a wooden shelf; its winning script.
-    const auto script = kScripts / "levels" / "level-10.script.json";
-    const Json report = Play("levels/level-10.json", script, 10);
+    // Two hostages, a bomb on a rope over a wooden lid; its winning script.
+    const int level = test::LevelNumber("bomb_on_lid");
+    const auto script = test::ScriptFile(level);
+    const Json report = Play(test::LevelTemplate(level), script, 10);
     ASSERT_EQ(Times(report, "state", "Complete").size(), 1u);
     ExpectAnswered(report);
     ExpectThrows(report, script);
@@ -120,8 +122,8 @@ TEST_F(SoundJournalTest, AWonLevelSoundsEveryThrowCutSaveBlastAndTheWin) {
 }
 
 TEST_F(SoundJournalTest, ALostLevelSoundsTheLossAndTheLosingScreen) {
-    const auto script = kScripts / "level-06.lose.json";
-    const Json report = Play("levels/level-06.json", script, 7.5);
+    const auto script = kScripts / "pendulum.lose.json";
+    const Json report = Play(test::LevelTemplate(test::LevelNumber("pendulum")), script, 7.5);
     ASSERT_EQ(Times(report, "state", "Losing").size(), 1u);
     ExpectAnswered(report);
     ExpectThrows(report, script);

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "e2e/LevelFiles.h"
 #include "e2e/TestFolder.h"
 #include "tools/LevelTable.h"
 
 namespace ropeshot::tools {
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(ROPESHOT_E2E_DIR) / "levels";
+using test::kScripts;
 
 // The message of the LevelError `f` throws; empty when it throws none.
 template <typename F>
@@ -112,16 +113,20 @@ TEST(LevelTable, RowsOfShippedLevels) {
     EXPECT_GE(first.aims[0].degrees, 0.25);
     EXPECT_GE(first.aims[0].length, 0.02);
 
-    setup.level = "levels/level-03.json";
-    const auto script = kScripts / "level-03.script.json";
+    // The bomb over the shelf: a key, one throw.
+    const int shelf = test::LevelNumber("bomb_on_shelf");
+    setup.level = test::LevelTemplate(shelf);
+    const auto script = test::ScriptFile(shelf);
     const LevelRow keyed = MeasureRow(setup, script, {ReadScript(script).front(), away}, 2, offsets);
     EXPECT_EQ(keyed.gridWins, 1);
     EXPECT_EQ(keyed.size.keys, 1);
     EXPECT_FALSE(keyed.size.tutorial);
     EXPECT_EQ(keyed.aims.size(), 1u);
 
-    setup.level = "levels/level-04.json";
-    const LevelRow twice = MeasureRow(setup, kScripts / "level-04.script.json", {away}, 2, offsets);
+    // Two hostages at two heights: two throws.
+    const int heights = test::LevelNumber("two_heights");
+    setup.level = test::LevelTemplate(heights);
+    const LevelRow twice = MeasureRow(setup, test::ScriptFile(heights), {away}, 2, offsets);
     EXPECT_EQ(twice.scriptShots, 2);
     ASSERT_EQ(twice.aims.size(), 2u);
     EXPECT_GT(twice.AimBits(), 0.0);

@@ -1,9 +1,12 @@
 """Writes the authored levels, assets/levels/level-NN.json, and the levels of the tests,
 tests/data/e2e/levels/NAME.json: python3 tools/assetgen/levels.py [N ...]
 
-Each level is a Level root with the player, mounts, hostages, ropes, props, safe zones and hazards as
-copies of their templates. After changing a level, solve it again with ropeshot_solve and commit the
-script under tests/e2e/levels/.
+Each level is a function named after its idea that builds a Level root with the player, mounts, hostages,
+ropes, props, safe zones and hazards as copies of their templates. ORDER, at the end, is the game's order:
+the n-th level is written to level-NN.json. Run without arguments after reordering it: the files named after
+a level (tests/e2e/levels/level-NN.*, its rows in docs/levels.json and docs/levels.md) move with it, the game
+scene's level lists and tests/e2e/level-order.json are written again. After changing a level, solve it again
+with ropeshot_solve and commit the script under tests/e2e/levels/.
 
 Every rope link is a rigid body (10 per unit of rope): keep a level to about 80 links, so that a frame of
 the heaviest level stays within its 0.5 ms budget (bench_game, BM_LevelFrame).
@@ -11,9 +14,11 @@ the heaviest level stays within its 0.5 ms budget (bench_game, BM_LevelFrame).
 import json
 import math
 import os
+import re
+import subprocess
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "levels")
 TEST_OUT = os.path.join(ROOT, "tests", "data", "e2e", "levels")
 
@@ -34,7 +39,8 @@ def r(v):
     return [round(x, 3) for x in v]
 
 class L:
-    def __init__(self, name):
+    def __init__(self, name=None):
+        # Set from the level's place in ORDER when it is written; the game shows it as "Level07".
         self.name = name
         self.items = []
         self.n = {}
@@ -219,9 +225,9 @@ SPIKE_SPACING = 0.2125
 # Height above a hung prop's centre where its rope ends.
 HANG_POINT = {"bomb": 0.4, "wood-crate": 0.45, "rock": 0.45}
 
-def new_level(number, player, ledge=None):
+def new_level(player, ledge=None):
     """The floor and the player at `player`; with `ledge` (a width) the player stands on a block that wide."""
-    l = L("Level%02d" % number)
+    l = L()
     l.floor()
     x, y = player
     l.player(x, y)
@@ -237,27 +243,27 @@ def fan(l, x, y, top, n):
         l.rope(m, h, end)
     return h
 
-def level01():
+def first_rope():
     # One hostage on one long rope, near the thrower, over a wide safe zone: most throws upwards and to the
     # right cross the rope somewhere along it, and the hostage drops onto the landing.
-    l = new_level(1, (-3.8, FLOOR))
+    l = new_level((-3.8, FLOOR))
     m = l.mount(0.0, 4.8)
     l.rope(m, l.hostage(0.0, -2.8))
     l.safe(0.0)["scale"] = [2.5, 1, 1]
     l.tutorial(3.0, 0.0, 64, 1.8, "Cut the rope!")
     return l
 
-def level02():
+def two_ropes():
     # Two ropes hold one hostage: both have to go. Spikes on either side of the landing.
-    l = new_level(2, (-3.8, FLOOR))
+    l = new_level((-3.8, FLOOR))
     l.hang(1.6, 1.4, (0.2, 4.2), (3.0, 4.2))
     l.landings(1.6, hazards=((-0.6, 1.0), (3.8, 0.9)))
     l.tutorial(3.3, -0.4, 64, 1.5, "Drop him into the green zone!")
     return l
 
-def level03():
+def bomb_on_shelf():
     # A wooden shelf under the hostage: drop the bomb on it first. Key.
-    l = new_level(3, (-4.0, FLOOR))
+    l = new_level((-4.0, FLOOR))
     l.hang(1.2, 2.0, (1.2, 5.9))
     l.prop("wood", 2.0, -0.6, scale=[3.6, 0.3, 0.6], name="Shelf")
     l.hung("bomb", 3.4, 3.0, (3.4, 4.2))
@@ -265,35 +271,35 @@ def level03():
     l.key(-1.2, 3.5)
     return l
 
-def level04():
+def two_heights():
     # Two hostages at different heights, a short and a long rope, spikes between them.
-    l = new_level(4, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(-0.8, 3.4, (-0.8, 5.5))
     l.hang(3.2, 0.8, (3.2, 5.5))
     l.landings(-0.8, 3.4, hazards=((1.3, 0.8),))
     return l
 
-def level05():
+def three_lengths():
     # Three ropes of three lengths on one hostage; a rock slab in the line of fire.
-    l = new_level(5, (-4.0, FLOOR))
+    l = new_level((-4.0, FLOOR))
     l.hang(2.0, 1.6, (0.6, 3.8), (2.0, 5.6), (3.9, 3.2))
     l.prop("rock-slab", -1.4, -2.5, scale=[1.6, 0.5, 0.8])
     l.landings(2.0, hazards=((-0.4, 1.0), (4.4, 0.6)))
     return l
 
-def level06():
+def pendulum():
     # The hostage swings: let go over the landing, not over the spikes. Key.
-    l = new_level(6, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     m = l.mount(1.0, 6.0)
     l.rope(m, l.hostage(3.4, 3.5))
     l.landings(3.6, hazards=((0.7, 1.6),))
     l.key(1.0, 0.0)
     return l
 
-def level07():
+def rock_shelf_bomb():
     # Two hostages; a rock shelf over the right landing that only a bomb removes. The bomb hangs over the
     # shelf, beside the right hostage's rope.
-    l = new_level(7, (-4.3, -3.0), ledge=2.4)
+    l = new_level((-4.3, -3.0), ledge=2.4)
     fan(l, -0.6, 2.2, 4.8, 2)
     l.hang(3.2, 2.4, (3.2, 5.3))
     l.prop("rock-slab", 3.2, -1.5, scale=[2.2, 0.5, 0.8], name="Shelf")
@@ -301,20 +307,20 @@ def level07():
     l.landings(-0.6, 3.3, hazards=((1.4, 0.7),))
     return l
 
-def level08():
+def three_in_a_row():
     # Three hostages in a row on ropes of three, two and one units. Thrown from a ledge, the arrows meet the
     # ropes from the side; the shortest rope is the farthest, seen past no hostage.
-    l = new_level(8, (-4.3, -3.0), ledge=2.4)
+    l = new_level((-4.3, -3.0), ledge=2.4)
     top = 6.0
     for x, rope in ((-1.8, 3.0), (1.0, 2.0), (3.8, 1.0)):
         l.hang(x, top - 0.1 - rope - HEAD[1], (x, top))
     l.landings(-1.8, 1.0, 3.8, hazards=((-0.4, 0.15), (2.4, 0.15)))
     return l
 
-def level09():
+def wall_between():
     # A wall between the two landings, over the spikes, hides the right hostage's knot from a straight
     # throw: cut its ropes higher up, over the wall or with a lob. Key above the wall.
-    l = new_level(9, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(-0.6, 1.8, (-1.3, 4.2), (0.1, 4.2))
     l.hang(3.4, 2.4, (2.8, 4.8), (4.0, 4.8))
     l.wall(1.5, 1.0, 0.5, 4.0, "Pillar")
@@ -322,9 +328,9 @@ def level09():
     l.key(1.5, 5.0)
     return l
 
-def level10():
+def bomb_on_lid():
     # A wooden lid over the middle landing, a bomb above it; two hostages share three ropes.
-    l = new_level(10, (4.2, FLOOR))
+    l = new_level((4.2, FLOOR))
     l.hang(-3.0, 2.4, (-3.0, 4.8))
     l.hang(0.6, 2.6, (-0.4, 5.0), (1.6, 5.0))
     l.prop("wood", 0.6, -2.6, scale=[2.6, 0.3, 0.6], name="Lid")
@@ -332,10 +338,10 @@ def level10():
     l.landings(-3.0, 0.6, hazards=((-1.2, 0.5), (2.7, 0.5)))
     return l
 
-def level11():
+def hanging_blockers():
     # From a ledge: three hostages on four ropes, and a rock and a crate hanging over the spikes in the
     # straight line to the two far knots: cut them down or aim past them.
-    l = new_level(11, (-4.4, -2.5), ledge=2.2)
+    l = new_level((-4.4, -2.5), ledge=2.2)
     l.hang(-1.4, 2.6, (-1.4, 4.6))
     l.hang(1.4, 2.2, (0.6, 4.4), (2.0, 4.4))
     l.hang(4.05, 2.9, (4.05, 4.8))
@@ -344,10 +350,10 @@ def level11():
     l.landings(-1.4, 1.4, 4.0, hazards=((0.0, 0.1), (2.7, 0.08)))
     return l
 
-def level12():
+def everything_at_once():
     # Everything at once, thrown from a rock shelf: three hostages, a bomb for the wooden lid over the middle
     # landing, spikes between the landings. Key.
-    l = new_level(12, (-4.3, -2.0))
+    l = new_level((-4.3, -2.0))
     l.prop("rock-slab", -4.3, -2.2, scale=[1.6, 0.4, 0.8], name="Shelf")
     l.hang(-1.8, 3.3, (-2.5, 5.2), (-1.1, 5.2))
     l.hang(0.9, 0.6, (0.9, 3.4))
@@ -358,19 +364,19 @@ def level12():
     l.key(-0.2, 5.3)
     return l
 
-def level13():
+def sliding_mount():
     # The mount slides along its rail: the hostage rides from above the spikes to above the landing and back.
     # Cut it loose over the landing.
-    l = new_level(13, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     m = l.sliding_mount(-1.0, 5.2, 4.8, 2.4, 0.4, 1.0)
     l.rope(m, l.hostage(-1.0, 2.5))
     l.landings(3.8, hazards=((-1.0, 1.5), (1.6, 0.9)))
     return l
 
-def level14():
+def rising_bumper():
     # A bumper rises in front of the rope and drops away again, turning back on the stop below: throw through
     # the gap it leaves.
-    l = new_level(14, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(2.6, 2.4, (2.6, 5.2))
     l.wall(0.6, -3.9, 1.2, 0.5, "Stop")
     l.rail(-3.6, 2.4, 0.6, Z + 0.4, vertical=True)
@@ -378,19 +384,19 @@ def level14():
     l.landings(2.6, hazards=((0.2, 1.4), (4.6, 0.5)))
     return l
 
-def level15():
+def windmill():
     # A windmill turns in the line of fire: its bar sweeps past the rope's knot.
-    l = new_level(15, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(2.8, 2.0, (2.8, 4.8))
     l.rotator(0.3, 1.0, 1.5, arms=1)
     l.landings(2.8, hazards=((0.0, 1.8), (4.8, 0.4)))
     l.key(-0.6, 4.4)
     return l
 
-def level16():
+def portal_over_wall():
     # A wall up to the top of the play area hides the hostage: throw through the portal on this side, come out beyond the wall
     # and cut the rope on the way.
-    l = new_level(16, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     top = PLAY_TOP - 0.1
     l.wall(0.6, (FLOOR + top) / 2, 0.6, top - FLOOR, "Barrier")
     l.hang(3.6, 1.9, (3.6, 4.7))
@@ -398,10 +404,10 @@ def level16():
     l.landings(3.6, hazards=((2.0, 0.5),))
     return l
 
-def level17():
+def ferry():
     # A pit in the floor, bottomless but for the clean-up zone under the scene; a ferry crosses it and waits
     # under the hostage on the far side. Let the hostage go so that it lands on the ferry.
-    l = L("Level17")
+    l = L()
     l.wall(-13.0, FLOOR - 5.0, 24.0, 10.0, "Floor")
     l.wall(15.5, FLOOR - 5.0, 21.0, 10.0, "Floor")
     l.player(-4.2, FLOOR)
@@ -414,9 +420,9 @@ def level17():
     l.destroyer(2.0, -13.5, 30.0, 2.0)
     return l
 
-def level18():
+def log_lift():
     # A log slides up and down between the thrower and the rope: throw while it is up.
-    l = new_level(18, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(3.0, 1.8, (3.0, 4.6))
     l.rail(0.2, 4.4, 0.9, Z + 0.4, vertical=True)
     l.carrier("LogLift", 0.9, 0.2, ("Mover", {"axis": "Y", "offset": 4.2, "executionTime": 1.6,
@@ -426,19 +432,19 @@ def level18():
     l.key(-1.0, 4.2)
     return l
 
-def level19():
+def slide_between_landings():
     # A rest after the log: the mount slides between two landings with spikes between them. Let the hostage
     # go over either landing, not while it swings over the spikes.
-    l = new_level(19, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     m = l.sliding_mount(-1.0, 5.4, 4.4, 2.6, 0.4, 1.2)
     l.rope(m, l.hostage(-1.0, 2.3))
     l.landings(-1.0, 3.4, hazards=((1.2, 0.8), (5.1, 0.3)))
     return l
 
-def level20():
+def log_before_rope():
     # A log rides up and down in front of the left of the hostage's two ropes: the right one is in the open,
     # the left one only while the log is away.
-    l = new_level(20, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(2.4, 1.4, (1.4, 4.4), (3.4, 4.4))
     l.rail(-1.0, 5.0, 0.4, Z + 0.4, vertical=True)
     l.carrier("LogLift", 0.4, -0.6, ("Mover", {"axis": "Y", "offset": 5.4, "executionTime": 1.8,
@@ -447,10 +453,10 @@ def level20():
     l.landings(2.4, hazards=((0.2, 1.2), (4.5, 0.4)))
     return l
 
-def level21():
+def rock_before_three():
     # Three hostages on three, two and one ropes (the bundles from one mount each), and a rock hanging in
     # front of the middle one: cut the rock down or aim past it. Key.
-    l = new_level(21, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     fan(l, -0.6, 2.6, 4.2, 3)
     fan(l, 2.0, 2.4, 4.2, 2)
     l.hang(4.4, 2.4, (4.4, 5.4))
@@ -459,29 +465,29 @@ def level21():
     l.key(0.8, 5.0)
     return l
 
-def level22():
+def sliding_block():
     # A rest: a block slides to and fro under the hostage, between it and its landing; let the hostage drop
     # while the block is away.
-    l = new_level(22, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(1.8, 2.8, (1.8, 5.6))
     l.rail(-2.4, 3.0, -1.6, Z + 0.4)
     l.slider(1.8, -1.6, 2.0, 0.5, "X", -3.6, 1.4, 0.4, 0.9)
     l.landings(1.8, hazards=((-0.5, 0.7), (3.9, 0.4)))
     return l
 
-def level23():
+def spike_plank():
     # A plank of spikes hangs between the hostage and its landing: drop the bomb on the spikes first.
-    l = new_level(23, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     fan(l, 1.0, 2.2, 4.9, 2)
     l.hung("bomb", 2.2, 0.1, (2.2, 2.3))
     l.hazard(1.4, -1.8, w=0.9)
     l.landings(1.4, hazards=((-0.8, 0.6), (3.7, 0.6)))
     return l
 
-def level24():
+def swinging_bomb():
     # The bomb swings on a long rope over the wooden lid that covers the landing: cut it while it is over the
     # lid or swinging towards it, then the hostage. Key.
-    l = new_level(24, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(3.1, 2.9, (3.1, 5.7))
     l.hung("bomb", -2.4, 3.6, (-0.5, 5.4))
     l.prop("wood", 2.5, -2.6, scale=[2.8, 0.3, 0.6], name="Lid")
@@ -489,19 +495,19 @@ def level24():
     l.key(0.6, 0.6)
     return l
 
-def level25():
+def ramp():
     # A rest: the hostage hangs over the spikes, and a tilted rock slab under it slides what falls onto the
     # landing beside them.
-    l = new_level(25, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(0.6, 2.6, (0.6, 5.4))
     l.prop("rock-slab", 1.5, -2.2, scale=[3.2, 0.3, 0.8], rot=-32, name="Ramp")
     l.landings(3.6, hazards=((0.4, 1.1), (5.3, 0.3)))
     return l
 
-def level26():
+def bumper_before_ropes():
     # The near hostage hangs in the open; a bumper rides up and down in front of the far one's two ropes,
     # turning back on its stop.
-    l = new_level(26, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(-1.2, 2.8, (-1.2, 5.4))
     l.hang(3.5, 1.4, (2.8, 4.4), (4.2, 4.4))
     l.wall(1.7, -1.7, 1.0, 0.4, "Stop")
@@ -510,10 +516,10 @@ def level26():
     l.landings(-1.2, 3.5, hazards=((1.15, 0.6), (5.3, 0.3)))
     return l
 
-def level27():
+def windmill_two_heights():
     # A windmill's bar turns in front of two hostages, one high and one low, over one landing: each rope has
     # its moment as the bar goes by. Key.
-    l = new_level(27, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(2.4, 3.4, (2.4, 5.8))
     l.hang(4.0, 1.0, (3.5, 3.6), (4.5, 3.6))
     l.rotator(0.4, 1.0, 1.5, arms=1)
@@ -521,10 +527,10 @@ def level27():
     l.key(0.4, 4.2)
     return l
 
-def level28():
+def portal_nook():
     # A rest: the hostage hangs in a nook under a roof, out of sight of every throw; the portal in the open
     # brings the shot inside, level with its rope.
-    l = new_level(28, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.wall(3.2, 3.2, 4.2, 0.4, "Roof")
     l.wall(1.3, 0.4, 0.4, 6.0, "NookWall")
     l.hang(3.4, 0.1, (3.4, 2.9))
@@ -532,10 +538,10 @@ def level28():
     l.landings(3.4, hazards=((1.8, 0.3), (5.2, 0.3)))
     return l
 
-def level29():
+def bomb_through_portal():
     # The bomb hangs over a portal; what falls into it comes out over the wooden lid that covers the landing
     # of the hostage on three ropes.
-    l = new_level(29, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hung("bomb", -1.9, 3.0, (-1.9, 4.6))
     l.teleport((-1.9, -1.2), (2.4, 0.8))
     l.hang(2.6, 3.0, (1.9, 5.4), (2.6, 5.8), (3.3, 5.4))
@@ -543,10 +549,10 @@ def level29():
     l.landings(2.6, hazards=((-1.9, 0.8), (4.6, 0.3)))
     return l
 
-def level30():
+def sliding_doors():
     # Sliding doors: a wall to the top of the play area with a window in it, shut by two doors that slide apart
     # into the wall and together again. Throw through while they are open. Key.
-    l = new_level(30, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     x, bottom, top = 0.8, -1.0, 3.0
     l.wall(x, (FLOOR + bottom) / 2, 0.7, bottom - FLOOR, "WallBelow")
     l.wall(x, (top + PLAY_TOP - 0.1) / 2, 0.7, PLAY_TOP - 0.1 - top, "WallAbove")
@@ -558,10 +564,10 @@ def level30():
     l.key(-1.8, 4.6)
     return l
 
-def level31():
+def windmill_window():
     # A windmill turns in a window of the wall, between the thrower on a ledge and a hostage on two ropes:
     # lob one throw through the window while the bar lies flat, to cut both ropes.
-    l = new_level(31, (-4.3, -2.2), ledge=2.0)
+    l = new_level((-4.3, -2.2), ledge=2.0)
     x, bottom, top = 0.2, 0.2, 3.4
     l.wall(x, (FLOOR + bottom) / 2, 0.7, bottom - FLOOR, "WallBelow")
     l.wall(x, (top + PLAY_TOP - 0.1) / 2, 0.7, PLAY_TOP - 0.1 - top, "WallAbove")
@@ -570,10 +576,10 @@ def level31():
     l.landings(3.5, hazards=((1.5, 0.9),))
     return l
 
-def level32():
+def sliding_lid():
     # (rest) The hostage hangs over a pit with no floor; a portal down in the pit brings what falls into it out
     # over the landing beyond: let the hostage drop through it.
-    l = L("Level32")
+    l = L()
     l.wall(-13.1, FLOOR - 5.0, 23.8, 10.0, "Floor")
     l.wall(14.0, FLOOR - 5.0, 24.0, 10.0, "Floor")
     l.player(-4.2, FLOOR)
@@ -583,10 +589,10 @@ def level32():
     l.destroyer(0.4, -13.5, 30.0, 2.0)
     return l
 
-def level33():
+def two_bumpers():
     # Two bumpers bounce up and down, each in front of one hostage's rope and each at its own pace: cut the
     # ropes while their bumpers are away. Key.
-    l = new_level(33, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     for x, y, top, time in ((0.2, 0.6, 4.4, 3.0), (3.4, 2.0, 5.0, 2.0)):
         l.hang(x, y, (x, top))
         guard = x - 0.7
@@ -597,10 +603,10 @@ def level33():
     l.key(1.8, 5.0)
     return l
 
-def level34():
+def lift_mount():
     # The hostage's mount rides a lift behind a wall: the rope shows over the wall only at the top of the
     # ride. Cut it then.
-    l = new_level(34, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.wall(1.4, (FLOOR + 2.4) / 2, 0.6, 2.4 - FLOOR, "Cover")
     low, ride = 2.2, 3.4
     l.rail(low - 0.2, low + ride + 0.4, 3.0, Z + 0.2, vertical=True)
@@ -612,10 +618,10 @@ def level34():
     l.landings(3.0, hazards=((1.9, 0.3), (4.9, 0.5)))
     return l
 
-def level35():
+def bomb_on_sliding_mount():
     # A bomb rides a sliding mount to the end of its rail, over the wooden lid on the landing: drop it there
     # to clear the lid, then drop the hostage.
-    l = new_level(35, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(3.5, 2.2, (3.5, 5.2))
     m = l.sliding_mount(-1.6, -0.6, 3.8, 1.4, 0.2, 0.8)
     b = l.prop("bomb", -1.6, -1.9)
@@ -624,9 +630,9 @@ def level35():
     l.landings(3.4, hazards=((1.0, 1.0),))
     return l
 
-def level36():
+def spikes_on_landing():
     # Spikes lie on the landing: drop the bomb on them to blow them away, then drop the hostage. Key.
-    l = new_level(36, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.hang(2.4, 2.8, (1.7, 5.4), (3.1, 5.4))
     l.hung("bomb", 2.4, -1.2, (2.4, 0.6))
     l.landings(2.4)
@@ -635,10 +641,10 @@ def level36():
     l.key(-0.4, 4.6)
     return l
 
-def level37():
+def three_steps():
     # Three hostages, three ropes each, on steps that fall to the right: every hostage needs all three of its
     # short ropes cut, by one throw just over its head. A wall at the right stops a hostage flung that way.
-    l = new_level(37, (-4.4, -2.4), ledge=2.0)
+    l = new_level((-4.4, -2.4), ledge=2.0)
     for x, y in ((-1.6, 2.7), (1.0, 2.1), (3.6, 1.5)):
         top = y + 1.4
         l.hang(x, y, (x - 0.5, top), (x, top + 0.1), (x + 0.5, top))
@@ -646,10 +652,10 @@ def level37():
     l.landings(-1.6, 1.0, 3.6, hazards=((-0.3, 0.1), (2.3, 0.1)))
     return l
 
-def level38():
+def portal_lift():
     # The portal is a lift: a flat throw into the low portal comes out high above and flies on, flat, into the
     # room under the roof, across both ropes of the hostage there.
-    l = new_level(38, (-4.2, FLOOR))
+    l = new_level((-4.2, FLOOR))
     l.wall(0.6, (FLOOR + 2.2) / 2, 0.6, 2.2 - FLOOR, "Shield")
     l.wall(3.1, 5.3, 5.6, 0.3, "Roof")
     l.teleport((-2.2, -5.2), (-1.6, 3.6))
@@ -657,11 +663,11 @@ def level38():
     l.landings(2.8, hazards=((1.3, 0.5), (4.6, 0.5)))
     return l
 
-def level39():
+def two_portals():
     # Three rooms walled off to the top: a flat throw goes through the portal before the thrower, comes out
     # high in the middle room and has to fly on, flat, into its portal, to come out low beside the rope in the
     # last room. Aim through both. Key on the way between them.
-    l = new_level(39, (-4.4, FLOOR))
+    l = new_level((-4.4, FLOOR))
     top = PLAY_TOP - 0.1
     for x in (-2.0, 1.6):
         l.wall(x, (FLOOR + top) / 2, 0.5, top - FLOOR, "Wall")
@@ -672,11 +678,11 @@ def level39():
     l.key(-0.05, 3.8)
     return l
 
-def level40():
+def log_gate_pit():
     # A log in front of the thrower goes up and down like a gate, and the hostage rides a sliding mount from
     # over the landing out over a pit with no floor and back: throw while the gate is up and the hostage is
     # over the landing.
-    l = L("Level40")
+    l = L()
     l.wall(-13.5, FLOOR - 5.0, 24.0, 10.0, "Floor")
     l.wall(12.9, FLOOR - 5.0, 21.0, 10.0, "Floor")
     l.player(-4.4, FLOOR)
@@ -693,7 +699,7 @@ def level40():
 def stranded():
     # For the tests of throws that free the hostage without saving it: level 1's hostage over a landing, spikes
     # to its right and bare floor beyond them, where a strong flat shot flings it.
-    l = new_level(0, (-3.8, FLOOR))
+    l = new_level((-3.8, FLOOR))
     l.name = "Stranded"
     m = l.mount(1.5, 5.0)
     l.rope(m, l.hostage(1.5, 1.6))
@@ -702,18 +708,125 @@ def stranded():
 
 TEST_LEVELS = {"stranded": stranded}
 
-LEVELS = {i + 1: f for i, f in enumerate([level01, level02, level03, level04, level05, level06, level07, level08,
-                                           level09, level10, level11, level12, level13, level14, level15, level16,
-                                           level17, level18, level19, level20, level21, level22,
-                                           level23, level24, level25, level26, level27, level28, level29])}
-LEVELS.update({30: level30, 31: level31, 32: level32, 33: level33, 34: level34, 35: level35, 36: level36,
-               37: level37, 38: level38, 39: level39, 40: level40})
+# The game's levels in the order it plays them: the n-th is written to assets/levels/level-NN.json, and the
+# files named after it follow it (its winning script, ...). To reorder the game, reorder this list and run the
+# script without arguments; docs/levels.md says by what rule the order is kept.
+ORDER = [first_rope, two_ropes, bomb_on_shelf, two_heights, three_lengths, pendulum, rock_shelf_bomb,
+         three_in_a_row, wall_between, bomb_on_lid, hanging_blockers, everything_at_once, sliding_mount,
+         rising_bumper, windmill, portal_over_wall, ferry, log_lift, slide_between_landings, log_before_rope,
+         rock_before_three, sliding_block, spike_plank, swinging_bomb, ramp, bumper_before_ropes,
+         windmill_two_heights, portal_nook, bomb_through_portal, sliding_doors, windmill_window, sliding_lid,
+         two_bumpers, lift_mount, bomb_on_sliding_mount, spikes_on_landing, three_steps, portal_lift,
+         two_portals, log_gate_pit]
+LEVELS = {i + 1: f for i, f in enumerate(ORDER)}
+
+SCENE = os.path.join(ROOT, "assets", "scenes", "game.json")
+SCRIPTS = os.path.join(ROOT, "tests", "e2e", "levels")
+# The idea (function name) each level file holds, as last written: the tests find a level by its idea here,
+# and a changed ORDER is compared with it to know which files move.
+INDEX = os.path.join(ROOT, "tests", "e2e", "level-order.json")
+ROWS = os.path.join(ROOT, "docs", "levels.json")
+TABLE = os.path.join(ROOT, "docs", "levels.md")
+
+def file_name(n):
+    return "level-%02d" % n
+
+def written_order():
+    if not os.path.exists(INDEX):
+        return []
+    try:
+        return json.load(open(INDEX))["levels"]
+    except (ValueError, KeyError, TypeError) as e:
+        raise SystemExit("%s: cannot read the levels written last (%s)" % (INDEX, e))
+
+def git_mv(moves):
+    """Renames files by git mv, through a scratch name each, as the moves may swap names."""
+    for src, dst in moves:
+        subprocess.check_call(["git", "-C", ROOT, "mv", src, dst + ".moving"])
+    for src, dst in moves:
+        subprocess.check_call(["git", "-C", ROOT, "mv", dst + ".moving", dst])
+
+def renumber(old, new):
+    """Gives the files named after a level (tests/e2e/levels/level-NN.*) and its rows in docs/levels.json and
+    docs/levels.md the level's new number."""
+    lost = [idea for idea in old if idea not in new]
+    if lost:
+        raise SystemExit("%s: %s no longer in ORDER: remove their files (%s) or put them back"
+                         % (__file__, ", ".join(lost), ", ".join(file_name(old.index(i) + 1) for i in lost)))
+    number = {file_name(i + 1): file_name(new.index(idea) + 1) for i, idea in enumerate(old)}
+    moves = []
+    for f in sorted(os.listdir(SCRIPTS)):
+        head, dot, rest = f.partition(".")
+        if head in number and number[head] != head:
+            moves.append((os.path.join(SCRIPTS, f), os.path.join(SCRIPTS, number[head] + dot + rest)))
+    git_mv(moves)
+    for f, d in moves:
+        print("moved %s to %s" % (os.path.relpath(f, ROOT), os.path.basename(d)))
+    path = lambda name: "levels/%s.json" % name
+    renamed = {path(a): path(b) for a, b in number.items()}
+    if os.path.exists(ROWS):
+        rows = json.load(open(ROWS))
+        for row in rows["levels"]:
+            row["level"] = renamed.get(row["level"], row["level"])
+        rows["levels"].sort(key=lambda row: row["level"])
+        open(ROWS, "w").write(json.dumps(rows, indent=1, sort_keys=True) + "\n")
+    if os.path.exists(TABLE):
+        lines = open(TABLE).read().split("\n")
+        at = [i for i, line in enumerate(lines) if line.startswith("| ") and "| levels/" in line]
+        rows = []
+        for i in at:
+            cells = lines[i].split(" | ")
+            cells[1] = renamed.get(cells[1], cells[1])
+            cells[0] = "| %d" % int(cells[1][len("levels/level-"):-len(".json")])
+            rows.append(cells)
+        rows.sort(key=lambda cells: int(cells[0][2:]))
+        for i, cells in zip(at, rows):
+            lines[i] = " | ".join(cells)
+        open(TABLE, "w").write("\n".join(lines))
+
+def list_text(indent, names):
+    item = indent + " "
+    entries = ['%s{\n%s "template": "levels/%s.json",\n%s "component": "Level"\n%s}' % (item, item, n, item, item)
+               for n in names]
+    return ",\n".join(entries)
+
+def write_scene(levels):
+    """The game scene's two level lists: every level in ORDER, and the pool drawn from after the last one,
+    the levels without a tutorial."""
+    text = open(SCENE).read()
+    names = [file_name(n) for n in sorted(levels)]
+    pool = [file_name(n) for n in sorted(levels)
+            if not any(e.get("template") == "templates/ui/tutorial.json" for e in levels[n].items)]
+    for field, entries in (("levels", names), ("levelsWithoutTutotials", pool)):
+        found = re.search(r'\n( *)"%s": \[\n(.*?)\n\1\]' % field, text, re.S)
+        if not found:
+            raise SystemExit("%s: no list \"%s\"" % (SCENE, field))
+        text = text[:found.start(2)] + list_text(found.group(1), entries) + text[found.end(2):]
+    open(SCENE, "w").write(text)
+
 if __name__ == "__main__":
-    which = [int(a) for a in sys.argv[1:]] or sorted(LEVELS)
-    for n in which:
-        LEVELS[n]().write(os.path.join(OUT, "level-%02d.json" % n))
-        print("wrote level-%02d" % n)
-    if not sys.argv[1:]:
+    which = [int(a) for a in sys.argv[1:]]
+    old = written_order()
+    new = [f.__name__ for f in ORDER]
+    if len(set(new)) != len(new):
+        raise SystemExit("%s: a level twice in ORDER" % __file__)
+    if which and old != new:
+        raise SystemExit("ORDER differs from %s: write every level (no arguments) to renumber them" % INDEX)
+    if old != new:
+        renumber(old, new)
+    levels = {n: LEVELS[n]() for n in which or sorted(LEVELS)}
+    for n, l in levels.items():
+        l.name = "Level%02d" % n
+        l.write(os.path.join(OUT, file_name(n) + ".json"))
+        print("wrote %s (%s)" % (file_name(n), LEVELS[n].__name__))
+    if not which:
+        for f in sorted(os.listdir(OUT)):
+            if f.startswith("level-") and int(f[6:8]) not in LEVELS:
+                os.remove(os.path.join(OUT, f))
+                print("removed assets/levels/%s: no level at that place" % f)
+        write_scene(levels)
+        open(INDEX, "w").write(json.dumps({"written by": "tools/assetgen/levels.py: the idea of each level file, "
+                                           "level-01 first", "levels": new}, indent=1) + "\n")
         os.makedirs(TEST_OUT, exist_ok=True)
         for name, make in TEST_LEVELS.items():
             make().write(os.path.join(TEST_OUT, name + ".json"))

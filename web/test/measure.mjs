@@ -1,15 +1,18 @@
 // Figures of the web build in headless Chromium, printed and never asserted: `scripts/web.sh measure`.
 //   - download: each file the page fetches before the game starts, raw and gzip -9;
 //   - first frame: milliseconds from opening the page to the game's first drawn frame (fresh storage);
-//   - level 12: the game's time per frame (the main loop's work: logic, physics, draw calls) and the time
+//   - the heaviest level (everything at once): the game's time per frame (the main loop's work: logic, physics, draw calls) and the time
 //     between frames (with software WebGL drawing the 1080 x 1920 canvas).
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {openGame, phone, site, startBrowser} from './browser.mjs';
+import {openGame, phone, repo, site, startBrowser} from './browser.mjs';
 
 const kRuns = 3;
 const kFrameSeconds = 10;
+// The heaviest level's file: its place in the game's order, by its idea (tools/assetgen/levels.py).
+const kOrder = JSON.parse(readFileSync(path.join(repo, 'tests/e2e/level-order.json'), 'utf8')).levels;
+const kHeaviest = `level-${String(kOrder.indexOf('everything_at_once') + 1).padStart(2, '0')}`;
 
 function stats(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -47,7 +50,7 @@ async function firstFrame(env) {
 // viewport: the page's size; a small one leaves little drawing to software WebGL, so the game's own
 // work shows.
 async function levelFrames(env, viewport) {
-  const game = await openGame(env.browser, env.url, '?seed=1&level=assets/levels/level-12.json', {viewport});
+  const game = await openGame(env.browser, env.url, `?seed=1&level=assets/levels/${kHeaviest}.json`, {viewport});
   await game.waitForLine(/first frame/);
   // The level settles before the figures start.
   await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -69,8 +72,8 @@ async function levelFrames(env, viewport) {
     }, seconds * 1000);
   }), kFrameSeconds);
   const size = `${viewport.width * viewport.deviceScaleFactor} x ${viewport.height * viewport.deviceScaleFactor}`;
-  console.log(`level 12 at ${size}, the game's work per frame: ${stats(work)}`);
-  console.log(`level 12 at ${size}, time between frames: ${stats(intervals)}`);
+  console.log(`${kHeaviest} at ${size}, the game's work per frame: ${stats(work)}`);
+  console.log(`${kHeaviest} at ${size}, time between frames: ${stats(intervals)}`);
   await game.close();
 }
 
