@@ -1,5 +1,5 @@
-// The heaviest level (bench/game/HeaviestLevel.h; level 12 today) drawn in a 540 x 960 window, as a
-// phone-sized window shows it; under xvfb-run that is Mesa's
+// The heaviest level (bench/game/HeaviestLevel.h; everything_at_once, level 30, today) drawn in a 540 x 960
+// window, as a phone-sized window shows it; under xvfb-run that is Mesa's
 // software GL (llvmpipe), where drawing, not the game, sets the frame rate.
 //   BM_LevelFrameWindowed: one whole frame of play, as the windowed game runs it (logic, physics, drawing,
 //   the swap), waited for with glFinish; `fps` is what the game would show at that pace.

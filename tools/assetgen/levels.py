@@ -711,13 +711,12 @@ TEST_LEVELS = {"stranded": stranded}
 # The game's levels in the order it plays them: the n-th is written to assets/levels/level-NN.json, and the
 # files named after it follow it (its winning script, ...). To reorder the game, reorder this list and run the
 # script without arguments; docs/levels.md says by what rule the order is kept.
-ORDER = [first_rope, two_ropes, bomb_on_shelf, two_heights, three_lengths, pendulum, rock_shelf_bomb,
-         three_in_a_row, wall_between, bomb_on_lid, hanging_blockers, everything_at_once, sliding_mount,
-         rising_bumper, windmill, portal_over_wall, ferry, log_lift, slide_between_landings, log_before_rope,
-         rock_before_three, sliding_block, spike_plank, swinging_bomb, ramp, bumper_before_ropes,
-         windmill_two_heights, portal_nook, bomb_through_portal, sliding_doors, windmill_window, sliding_lid,
-         two_bumpers, lift_mount, bomb_on_sliding_mount, spikes_on_landing, three_steps, portal_lift,
-         two_portals, log_gate_pit]
+ORDER = [first_rope, two_ropes, log_lift, portal_nook, portal_over_wall, sliding_doors, two_heights, rising_bumper,
+         two_portals, lift_mount, ramp, rock_before_three, sliding_mount, sliding_lid, pendulum, hanging_blockers,
+         sliding_block, swinging_bomb, ferry, three_in_a_row, two_bumpers, windmill_window, portal_lift,
+         spikes_on_landing, bomb_through_portal, bomb_on_sliding_mount, windmill, log_before_rope,
+         slide_between_landings, everything_at_once, rock_shelf_bomb, log_gate_pit, wall_between, three_steps,
+         bumper_before_ropes, bomb_on_shelf, three_lengths, bomb_on_lid, windmill_two_heights, spike_plank]
 LEVELS = {i + 1: f for i, f in enumerate(ORDER)}
 
 SCENE = os.path.join(ROOT, "assets", "scenes", "game.json")
