@@ -85,20 +85,22 @@ private:
     void MarkDirty();
     void DetachFromParent();
 
+    // What a write of the pose touches comes first, together: the physics writes every body's transform
+    // each step, and a level of many ropes does not keep them all in the cache.
     GameObject& owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    uint64_t version_ = 0;
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<Transform*> children_;
     glm::vec3 localScale_{1.0f};
     // World values, each computed on first use after a change here or above.
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool dirty_ = true;
-    mutable bool inverseDirty_ = true;
-    mutable bool rotationDirty_ = true;
-    uint64_t version_ = 0;
 };
 
 }  // namespace engine
