@@ -70,7 +70,8 @@ struct Reader {
         // The float check first (range, shape); the point is kept in double, as a recording wrote it.
         if (!Point(value, path, "canvas pixels")) return false;
         const glm::dvec2 p(value[0].get<double>(), value[1].get<double>());
-        constexpr double kWidth = Script::kCanvasWidth, kHeight = Script::kCanvasHeight;
+        constexpr auto kWidth = static_cast<double>(Script::kCanvasWidth);
+        constexpr auto kHeight = static_cast<double>(Script::kCanvasHeight);
         if (!screen) {
             if (p.x < 0 || p.x > kWidth || p.y < 0 || p.y > kHeight) {
                 Error(path, fmt::format("({}, {}) is outside the {} x {} canvas", p.x, p.y, kWidth, kHeight));

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(World&) {}
 
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())

@@ -42,6 +42,7 @@ struct UiHit {
 // is always up to date: layout is cheap (a canvas of a hundred elements takes microseconds).
 class UiSystem {
 public:
+    // Made by World::Service as T(World&); the canvases register themselves, so the world is not kept.
     explicit UiSystem(World& world);
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -66,7 +67,6 @@ public:
     std::optional<UiHit> Raycast(glm::vec2 screenPoint) const;
 
 private:
-    World& world_;
     std::vector<Canvas*> canvases_;  // in the order they were enabled
 };
 

@@ -37,12 +37,12 @@ TEST_F(CheckedRules, DestroyImmediateFromAFrameHookNamesDestroy) {
 // Where the rule allows it: loaders, templates, between frames and teardown. Each case destroys its
 // victim at once and must see it gone at once.
 TEST_F(CheckedRules, DestroyImmediateServesLoadersAndTeardown) {
-    struct Case {
+    struct DestroyCase {
         const char* name;
         bool inTemplateStorage;
         std::function<void(World&, GameObject& victim)> run;
     };
-    const Case cases[] = {
+    const DestroyCase cases[] = {
         {"between frames", false, [](World& w, GameObject& victim) { w.DestroyImmediate(victim); }},
         {"a loader during a frame, inside a construction scope", false,
          [](World& w, GameObject& victim) {
@@ -72,7 +72,7 @@ TEST_F(CheckedRules, DestroyImmediateServesLoadersAndTeardown) {
              w.Tick(0.02f);
          }},
     };
-    for (const Case& c : cases) {
+    for (const DestroyCase& c : cases) {
         SCOPED_TRACE(c.name);
         OnHook() = nullptr;
         World w;
