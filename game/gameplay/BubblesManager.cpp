@@ -74,8 +74,6 @@ void BubblesManager::EnableBubbles() {
 
 engine::Routine BubblesManager::EnableHelpMeBubblesWithDuration() {
     co_await startShowDuration;
-    // They call for the first throw: once play has begun they would only stand over the ropes being aimed at.
-    if (!InMain()) co_return;
     bubblePoints.clear();
     const LevelManager* levels = LevelManager::Instance();
     if (const Level* level = levels ? levels->CurrentLevelContainer() : nullptr) {
@@ -142,17 +140,9 @@ void BubblesManager::LateUpdate() {
     }
 }
 
-bool BubblesManager::InMain() {
-    const GameManager* manager = GameManager::Instance();
-    return manager && manager->CurrentGameState() == GameState::Main;
-}
-
 void BubblesManager::GameManager_OnStateChanged() {
     const GameManager* manager = GameManager::Instance();
-    if (manager && manager->CurrentGameState() == GameState::Game) {
-        for (Bubble* bubble : Live(helpMeBubbles)) bubble->Show(false, kFadeSeconds);
-    }
-    if (!InMain()) return;
+    if (!manager || manager->CurrentGameState() != GameState::Main) return;
     bubblePoints.clear();
     DestroySavedBubbles();
 }

@@ -22,9 +22,8 @@ class SavedHostage;
 class SavedHostagesManager;
 
 // The speech bubbles on the interface canvas that follow points of the scene: 2 s after every return to the
-// main screen a help-me bubble over each hostage of the level for 2 s (none once play has begun, and those up
-// fade when it begins: they stand over the ropes being aimed at), and for every saved figure, once it has
-// risen, a saved bubble for 1 s. Every frame each bubble whose point is still there is put where the
+// main screen a help-me bubble over each hostage of the level for 2 s, and for every saved figure, once it
+// has risen, a saved bubble for 1 s. Every frame each bubble whose point is still there is put where the
 // camera shows the point (plus `offset`), in any window shape; a bubble whose point has gone stays where it
 // was. Without a camera it says so once and shows nothing.
 class BubblesManager : public engine::Component {
@@ -71,7 +70,6 @@ private:
     void Follow(Bubble& bubble) const;
     void DestroySavedBubbles();
     bool Usable();
-    static bool InMain();
 
     std::vector<engine::Ref<game::BubblePoint>> bubblePoints;
     std::vector<engine::Ref<Bubble>> helpMeBubbles;

@@ -143,26 +143,6 @@ TEST_F(SavedHostagesTest, HelpMeBubblesShowOverTheHostagesForTwoSecondsAfterTwo)
     for (Bubble* b : Bubbles().HelpMeBubbles()) EXPECT_FALSE(b->IsShown());
 }
 
-// They call for the first throw and stand over the ropes: the first aim fades them, and an aim before they
-// came keeps them away.
-TEST_F(SavedHostagesTest, HelpMeBubblesFadeWhenPlayBegins) {
-    Launch({.hostages = 2});
-    Seconds(2.1f);
-    ASSERT_THAT(Bubbles().HelpMeBubbles(), SizeIs(2));
-    BeginAim();
-    Frames(1);
-    ASSERT_THAT(Bubbles().HelpMeBubbles(), SizeIs(2));
-    for (Bubble* b : Bubbles().HelpMeBubbles()) EXPECT_FALSE(b->IsShown());
-}
-
-TEST_F(SavedHostagesTest, HelpMeBubblesDoNotComeOncePlayHasBegun) {
-    Launch({.hostages = 2});
-    Seconds(1.0f);
-    BeginAim();
-    Seconds(3.5f);
-    EXPECT_THAT(Bubbles().HelpMeBubbles(), IsEmpty());
-}
-
 TEST_F(SavedHostagesTest, ALevelWithoutBubblePointsShowsNoHelpMeBubble) {
     Launch({.hostages = 0});
     Seconds(4.5f);
