@@ -10,8 +10,8 @@ namespace engine {
 // A quick reader of well-formed JSON text that builds the very document nlohmann's parser builds (the same
 // value types, the last of two equal keys kept). It has no error messages: for text it does not accept
 // (any syntax error, a number no double can hold, bytes that are not UTF-8, a leading byte-order mark) it
-// gives nothing, and the full parser reads the text again to say where it is wrong. Nesting is bounded
-// by the caller's check before.
+// gives nothing, and the full parser reads the text again to say where it is wrong. Text nested deeper
+// than kMaxJsonNesting is not accepted either, so the caller's nesting check sees it and names the place.
 class JsonReader {
 public:
     static std::optional<nlohmann::json> Read(std::string_view text);
