@@ -13,8 +13,6 @@ namespace {
 constexpr double kMinLength = static_cast<double>(game::InputHandler::kStartDistance);
 constexpr double kMaxLength = static_cast<double>(game::InputHandler::kMaxDragDistance);
 
-double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
-
 std::vector<double> Steps(double fine, double fineUpTo, double coarse, double upTo) {
     std::vector<double> out;
     for (double d = fine; d <= fineUpTo + 1e-9; d += fine) out.push_back(Round3(d));

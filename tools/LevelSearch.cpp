@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <ostream>
 #include <set>
 #include <tuple>
 
 #include "game/gameplay/InputHandler.h"
+#include "tools/AimWindow.h"
 #include "tools/LevelTable.h"
 
 namespace ropeshot::tools {
 namespace {
-
-double SearchRound3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
 // Trials the goal outranks, whatever else they did.
 constexpr double kGoal = 1e12;
@@ -33,14 +31,11 @@ ShotKey KeyOf(const Shot& s) {
 }  // namespace
 
 Shot DragShot(glm::vec2 from, double hold, double t, double angleDegrees, double length) {
-    const double a = angleDegrees * std::numbers::pi / 180.0;
     Shot s;
-    s.t = SearchRound3(t);
+    s.t = Round3(t);
     s.hold = hold;
     s.from = from;
-    s.to = {static_cast<float>(SearchRound3(static_cast<double>(from.x) - length * std::cos(a))),
-            static_cast<float>(SearchRound3(static_cast<double>(from.y) - length * std::sin(a)))};
-    return s;
+    return Aimed(s, angleDegrees, length);
 }
 
 void LevelSearch::Play(std::vector<Candidate>& batch) {
@@ -186,8 +181,8 @@ std::optional<LevelSearch::Candidate> LevelSearch::Expand(const Candidate& prefi
     if (log) {
         const double best = all.empty() ? kUnplayable : Closeness(*std::max_element(all.begin(), all.end(),
             [&](const Candidate& a, const Candidate& b) { return Closeness(a) < Closeness(b); }));
-        *log << "throw " << prefix.shots.size() + 1 << " at " << SearchRound3(t) << " s: " << all.size() << " trials ("
-             << trials_ << " in all), " << progress.size() << " made progress, best " << SearchRound3(best) << std::endl;
+        *log << "throw " << prefix.shots.size() + 1 << " at " << Round3(t) << " s: " << all.size() << " trials ("
+             << trials_ << " in all), " << progress.size() << " made progress, best " << Round3(best) << std::endl;
     }
     return std::nullopt;
 }

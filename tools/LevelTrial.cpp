@@ -27,10 +27,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 50;
 
-// Millimetres are plenty for a drag, and keep the committed scripts readable.
-double Round3(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
-
-nlohmann::json Point(glm::vec2 p) { return nlohmann::json::array({Round3(p.x), Round3(p.y)}); }
+nlohmann::json Point(glm::vec2 p) {
+    return nlohmann::json::array({Round3(static_cast<double>(p.x)), Round3(static_cast<double>(p.y))});
+}
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::trunc);
@@ -108,6 +107,8 @@ std::string WorkerName(int worker) {
 
 }  // namespace
 
+double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
 int Outcome::Score(bool towardsLoss) const {
     if (towardsLoss) return failed || won ? -1 : (lost ? 10000 : 0) + cuts * 10;
     if (failed || lost) return -1;
@@ -127,9 +128,9 @@ std::string ScriptText(const std::vector<Shot>& shots) {
     const auto number = [](double v) { return nlohmann::json(v).dump(); };
     const auto point = [&](glm::vec2 p) {
         std::string text = "[";
-        text += number(Round3(p.x));
+        text += number(Round3(static_cast<double>(p.x)));
         text += ", ";
-        text += number(Round3(p.y));
+        text += number(Round3(static_cast<double>(p.y)));
         return text + "]";
     };
     std::string text = "{\"events\": [\n";

@@ -10,6 +10,9 @@
 
 namespace ropeshot::tools {
 
+// To a thousandth: millimetres are plenty for a drag, and keep the committed scripts readable.
+double Round3(double v);
+
 // One drag of an input script: pressed at `from` on the aiming plane at time t, released at `to` after
 // `hold` seconds.
 struct Shot {

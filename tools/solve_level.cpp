@@ -44,7 +44,7 @@ using ropeshot::tools::Shot;
 
 using ropeshot::tools::SearchOptions;
 
-double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+using ropeshot::tools::Round3;
 
 Shot MakeShot(const SearchOptions& o, double t, double angleDegrees, double length) {
     return ropeshot::tools::DragShot(o.from, o.hold, t, angleDegrees, length);
